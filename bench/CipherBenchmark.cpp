@@ -1,0 +1,120 @@
+// Deciphering test lines against the floor of raw Blowfish block encryptions measured in the
+// same run. CFB-8 needs one block per byte, so the ratio of deciphered bytes per second to
+// raw blocks per second is at most 1; per-line set-up and Base64 show as the distance to it.
+
+#include "content/StringCipher.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/blowfish.h>
+
+#include <QByteArrayList>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr qsizetype kCipherTextBytes = 1024 * 1024;
+
+struct TestLines {
+    QByteArrayList cipherLines;
+    qint64 plainBytes = 0;
+};
+
+// Lines of 40 to 200 cipher characters, 1 MB in all, from a fixed seed.
+const TestLines& testLines() {
+    static const TestLines lines = [] {
+        TestLines result;
+        std::mt19937 generator(20261213);
+        std::uniform_int_distribution<int> plainLength(30, 150);
+        std::uniform_int_distribution<int> byteValue(0x20, 0xFF);
+        qsizetype cipherBytes = 0;
+        while (cipherBytes < kCipherTextBytes) {
+            QByteArray plain(plainLength(generator), '\0');
+            for (char& byte : plain) {
+                byte = static_cast<char>(byteValue(generator));
+            }
+            result.plainBytes += plain.size();
+            result.cipherLines.append(quilmar::EncipherString(plain));
+            cipherBytes += result.cipherLines.last().size();
+        }
+        return result;
+    }();
+    return lines;
+}
+
+void BM_DecipherTestLines(benchmark::State& state) {
+    const TestLines& lines = testLines();
+    for (auto _ : state) {
+        for (const QByteArray& line : lines.cipherLines) {
+            benchmark::DoNotOptimize(quilmar::DecipherString(line));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * lines.plainBytes);
+}
+BENCHMARK(BM_DecipherTestLines)->Unit(benchmark::kMillisecond);
+
+// One block after another, each fed by the last, as the feedback chain of the cipher is.
+void BM_RawBlowfishBlocks(benchmark::State& state) {
+    constexpr unsigned char kKey[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                        11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    constexpr int kBlocksPerIteration = 4096;
+    BF_KEY key;
+    BF_set_key(&key, sizeof kKey, kKey);
+    BF_LONG block[2] = {0, 0};
+    for (auto _ : state) {
+        for (int index = 0; index < kBlocksPerIteration; ++index) {
+            BF_encrypt(block, &key);
+        }
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocksPerIteration);
+}
+BENCHMARK(BM_RawBlowfishBlocks)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table and, after it, the ratio of the two rates.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            for (const auto& [name, counter] : run.counters) {
+                rates_[run.benchmark_name() + "/" + name] = counter.value;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double bytesPerSecond = rate("BM_DecipherTestLines", "bytes_per_second");
+        const double blocksPerSecond = rate("BM_RawBlowfishBlocks", "items_per_second");
+        if (bytesPerSecond > 0 && blocksPerSecond > 0) {
+            std::printf("decipher bytes/s per raw block/s: %.3f (ceiling 1.0, goal >= 0.8)\n",
+                        bytesPerSecond / blocksPerSecond);
+        }
+    }
+
+private:
+    double rate(const std::string& benchmark, const std::string& counter) const {
+        const auto found = rates_.find(benchmark + "_mean/" + counter);
+        if (found != rates_.end()) {
+            return found->second;
+        }
+        const auto single = rates_.find(benchmark + "/" + counter);
+        return single != rates_.end() ? single->second : 0.0;
+    }
+
+    std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "base/FileIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quilmar {
+namespace {
+
+QString tooLargeError(qint64 maxBytes) {
+    return QStringLiteral("Файл слишком велик (больше %1 байт)").arg(maxBytes);
+}
+
+}  // namespace
+
+FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
+    FileReadResult result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.missing = true;
+        result.error = QStringLiteral("Файл не найден");
+        return result;
+    }
+    if (info.isDir()) {
+        result.error = QStringLiteral("Это папка, а не файл");
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (file.size() > maxBytes) {
+        result.error = tooLargeError(maxBytes);
+        return result;
+    }
+    // Read one byte past the limit: a file that grows while being read is still refused.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (bytes.size() > maxBytes) {
+        result.error = tooLargeError(maxBytes);
+        return result;
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* errorText) {
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(content) == content.size() && file.commit();
+    if (!written && errorText != nullptr) {
+        *errorText = file.errorString();
+    }
+    return written;
+}
+
+}  // namespace quilmar

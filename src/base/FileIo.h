@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quilmar {
+
+struct FileReadResult {
+    std::optional<QByteArray> bytes;  // empty on failure
+    QString error;                    // the system's reason, for the user
+    bool missing = false;             // the file does not exist
+};
+
+// Reads a whole file, refusing one larger than maxBytes so outside input stays bounded.
+FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes);
+
+// Writes the whole content to a temporary file in the same folder and renames it over the
+// target, so a crash or a full disk never leaves a half-written file. On failure the old
+// file is untouched and errorText (when given) receives the system's reason.
+bool WriteFileAtomically(const QString& path, const QByteArray& content,
+                         QString* errorText = nullptr);
+
+}  // namespace quilmar

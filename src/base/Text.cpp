@@ -1,0 +1,93 @@
+#include "base/Text.h"
+
+#include <array>
+
+namespace quilmar {
+namespace {
+
+constexpr unsigned char kLastBlank = 0x20;
+
+bool isBlank(char byte) {
+    return static_cast<unsigned char>(byte) <= kLastBlank;
+}
+
+using ByteTable = std::array<unsigned char, 256>;
+
+// Upper-case Windows-1251 letters outside the two contiguous ranges, with their
+// lower-case partners.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kCyrillicOutliers = {{
+    {0x80, 0x90},  // Ђ ђ
+    {0x81, 0x83},  // Ѓ ѓ
+    {0x8A, 0x9A},  // Љ љ
+    {0x8C, 0x9C},  // Њ њ
+    {0x8D, 0x9D},  // Ќ ќ
+    {0x8E, 0x9E},  // Ћ ћ
+    {0x8F, 0x9F},  // Џ џ
+    {0xA1, 0xA2},  // Ў ў
+    {0xA3, 0xBC},  // Ј ј
+    {0xA5, 0xB4},  // Ґ ґ
+    {0xA8, 0xB8},  // Ё ё
+    {0xAA, 0xBA},  // Є є
+    {0xAF, 0xBF},  // Ї ї
+    {0xB2, 0xB3},  // І і
+    {0xBD, 0xBE},  // Ѕ ѕ
+}};
+
+constexpr ByteTable makeFoldTable() {
+    ByteTable table{};
+    for (int value = 0; value < 256; ++value) {
+        table[value] = static_cast<unsigned char>(value);
+    }
+    for (int value = 'A'; value <= 'Z'; ++value) {
+        table[value] = static_cast<unsigned char>(value - 'A' + 'a');
+    }
+    for (int value = 0xC0; value <= 0xDF; ++value) {  // А … Я
+        table[value] = static_cast<unsigned char>(value + 0x20);
+    }
+    for (const auto& [upper, lower] : kCyrillicOutliers) {
+        table[upper] = lower;
+    }
+    return table;
+}
+
+constexpr ByteTable kFoldTable = makeFoldTable();
+
+}  // namespace
+
+QByteArray Trim(const QByteArray& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+char FoldCase(char byte) {
+    return static_cast<char>(kFoldTable[static_cast<unsigned char>(byte)]);
+}
+
+QByteArray FoldCase(const QByteArray& text) {
+    QByteArray result(text);
+    for (char& byte : result) {
+        byte = FoldCase(byte);
+    }
+    return result;
+}
+
+bool EqualFolded(const QByteArray& left, const QByteArray& right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (qsizetype index = 0; index < left.size(); ++index) {
+        if (FoldCase(left[index]) != FoldCase(right[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace quilmar

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace quilmar {
+
+// Removes every byte up to 0x20 (spaces and control characters) at both ends, the way
+// test text has always been trimmed; Cyrillic bytes above 0x7F are kept.
+QByteArray Trim(const QByteArray& text);
+
+// Lower-case form for comparisons without regard to letter case: Latin letters and the
+// Cyrillic letters of Windows-1251, Ё/ё and the other non-Russian ones included.
+QByteArray FoldCase(const QByteArray& text);
+char FoldCase(char byte);
+
+bool EqualFolded(const QByteArray& left, const QByteArray& right);
+
+}  // namespace quilmar

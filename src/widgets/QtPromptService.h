@@ -1,0 +1,19 @@
+#pragma once
+
+#include "widgets/PromptService.h"
+
+namespace quilmar {
+
+// The prompt service of the running program: modal Qt message boxes.
+class QtPromptService final : public PromptService {
+public:
+    explicit QtPromptService(QString caption);
+
+    PromptAnswer showMessage(PromptIcon icon, const QString& text,
+                             PromptButtons buttons) override;
+
+private:
+    QString caption_;
+};
+
+}  // namespace quilmar

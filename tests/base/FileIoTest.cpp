@@ -1,0 +1,57 @@
+#include "base/FileIo.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace quilmar {
+namespace {
+
+using test::TempFolder;
+
+TEST(WriteFileAtomicallyTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+    TempFolder folder;
+    const QString target = folder.write("report.txt", "old content");
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(folder.read("report.txt"), QByteArray("new"));
+    EXPECT_EQ(folder.entries(), QStringList{"report.txt"});
+}
+
+TEST(WriteFileAtomicallyTest, FailureKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    // A regular file where a folder is expected stops even a privileged user.
+    folder.write("not-a-folder", "x");
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(folder.path("not-a-folder/out.txt"), "data", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(folder.read("not-a-folder"), QByteArray("x"));
+}
+
+TEST(ReadWholeFileTest, ReadsWithinTheLimit) {
+    TempFolder folder;
+    const QString path = folder.write("data.bin", QByteArray("\x00\xFF\r\n", 4));
+    const FileReadResult result = ReadWholeFile(path, 4);
+    ASSERT_TRUE(result.bytes.has_value());
+    EXPECT_EQ(*result.bytes, QByteArray("\x00\xFF\r\n", 4));
+}
+
+TEST(ReadWholeFileTest, RefusesMissingOversizedAndFolderPaths) {
+    TempFolder folder;
+    const QString big = folder.write("big.bin", QByteArray(10, 'x'));
+
+    const FileReadResult missing = ReadWholeFile(folder.path("absent"), 100);
+    EXPECT_FALSE(missing.bytes.has_value());
+    EXPECT_TRUE(missing.missing);
+
+    const FileReadResult oversized = ReadWholeFile(big, 9);
+    EXPECT_FALSE(oversized.bytes.has_value());
+    EXPECT_FALSE(oversized.missing);
+    EXPECT_FALSE(oversized.error.isEmpty());
+
+    const FileReadResult directory = ReadWholeFile(folder.path(""), 100);
+    EXPECT_FALSE(directory.bytes.has_value());
+    EXPECT_FALSE(directory.missing);
+}
+
+}  // namespace
+}  // namespace quilmar

@@ -1,0 +1,37 @@
+#include "base/Lines.h"
+
+#include <gtest/gtest.h>
+
+namespace quilmar {
+namespace {
+
+TEST(SplitLinesTest, AcceptsEveryLineEnding) {
+    struct Case {
+        QByteArray text;
+        QByteArrayList expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two breaks
+        {"a\r", {"a"}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(SplitLines(testCase.text), testCase.expected)
+            << testCase.text.toHex().constData();
+    }
+}
+
+TEST(JoinLinesCrLfTest, EndsEveryLineWithCrLf) {
+    EXPECT_EQ(JoinLinesCrLf({}), QByteArray());
+    EXPECT_EQ(JoinLinesCrLf({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
+    EXPECT_EQ(SplitLines(JoinLinesCrLf({"x", "", "y"})), QByteArrayList({"x", "", "y"}));
+}
+
+}  // namespace
+}  // namespace quilmar
