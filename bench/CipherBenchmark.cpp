@@ -56,19 +56,22 @@ void BM_DecipherTestLines(benchmark::State& state) {
 }
 BENCHMARK(BM_DecipherTestLines)->Unit(benchmark::kMillisecond);
 
-// One block after another, each fed by the last, as the feedback chain of the cipher is.
+// Independent blocks, so the processor may overlap them as it overlaps the blocks of
+// deciphering (whose feedback comes from the cipher text, not from the last encryption).
 void BM_RawBlowfishBlocks(benchmark::State& state) {
     constexpr unsigned char kKey[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
                                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    constexpr int kBlocksPerIteration = 4096;
+    constexpr BF_LONG kBlocksPerIteration = 4096;
     BF_KEY key;
     BF_set_key(&key, sizeof kKey, kKey);
-    BF_LONG block[2] = {0, 0};
+    BF_LONG sink = 0;
     for (auto _ : state) {
-        for (int index = 0; index < kBlocksPerIteration; ++index) {
+        for (BF_LONG index = 0; index < kBlocksPerIteration; ++index) {
+            BF_LONG block[2] = {index, ~index};
             BF_encrypt(block, &key);
+            sink ^= block[0];
         }
-        benchmark::DoNotOptimize(block);
+        benchmark::DoNotOptimize(sink);
     }
     state.SetItemsProcessed(state.iterations() * kBlocksPerIteration);
 }
