@@ -59,7 +59,7 @@ BENCHMARK(BM_DecipherTestLines)->Unit(benchmark::kMillisecond);
 // Independent blocks, so the processor may overlap them as it overlaps the blocks of
 // deciphering (whose feedback comes from the cipher text, not from the last encryption).
 void BM_RawBlowfishBlocks(benchmark::State& state) {
-    constexpr unsigned char kKey[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    constexpr unsigned char kKey[20] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                         11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     constexpr BF_LONG kBlocksPerIteration = 4096;
     BF_KEY key;

@@ -89,8 +89,6 @@ std::optional<QByteArray> ToCp1251Exact(QStringView text) {
     return bytes;
 }
 
-QByteArray Cp1251(const char16_t* literal) {
-    return ToCp1251(QStringView(literal));
-}
+QByteArray Cp1251(const char16_t* literal) { return ToCp1251(QStringView(literal)); }
 
 }  // namespace quilmar

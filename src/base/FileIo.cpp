@@ -50,8 +50,8 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* errorText) {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(content) == content.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!written && errorText != nullptr) {
         *errorText = file.errorString();
     }

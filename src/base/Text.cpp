@@ -7,9 +7,7 @@ namespace {
 
 constexpr unsigned char kLastBlank = 0x20;
 
-bool isBlank(char byte) {
-    return static_cast<unsigned char>(byte) <= kLastBlank;
-}
+bool isBlank(char byte) { return static_cast<unsigned char>(byte) <= kLastBlank; }
 
 using ByteTable = std::array<unsigned char, 256>;
 
@@ -66,9 +64,7 @@ QByteArray Trim(const QByteArray& text) {
     return text.mid(begin, end - begin);
 }
 
-char FoldCase(char byte) {
-    return static_cast<char>(kFoldTable[static_cast<unsigned char>(byte)]);
-}
+char FoldCase(char byte) { return static_cast<char>(kFoldTable[static_cast<unsigned char>(byte)]); }
 
 QByteArray FoldCase(const QByteArray& text) {
     QByteArray result(text);

@@ -81,8 +81,8 @@ QByteArray encodeBase64(const QByteArray& bytes) {
         return index < bytes.size() ? static_cast<unsigned char>(bytes[index]) : 0;
     };
     for (qsizetype index = 0; index < bytes.size(); index += 3) {
-        const std::uint32_t group = (byteAt(index) << 16) | (byteAt(index + 1) << 8) |
-                                    byteAt(index + 2);
+        const std::uint32_t group =
+            (byteAt(index) << 16) | (byteAt(index + 1) << 8) | byteAt(index + 2);
         const qsizetype present = std::min<qsizetype>(3, bytes.size() - index);
         text.append(kBase64Alphabet[(group >> 18) & 0x3F]);
         text.append(kBase64Alphabet[(group >> 12) & 0x3F]);

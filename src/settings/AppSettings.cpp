@@ -23,9 +23,9 @@ std::optional<bool> parseBoolean(const QByteArray& text) {
     // Any decimal number: zero is false, every other number true, however long.
     const qsizetype digitsStart = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
     const QByteArray digits = text.mid(digitsStart);
-    const bool isNumber = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool isNumber =
+        !digits.isEmpty() &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!isNumber) {
         return std::nullopt;
     }

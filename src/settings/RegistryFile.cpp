@@ -38,8 +38,7 @@ struct ScannedFile {
 
 // Reads a quoted text starting at `position` (on the opening quote); `\\` and `\"` are the
 // escapes. Returns the position after the closing quote.
-std::optional<qsizetype> parseQuoted(const QByteArray& line, qsizetype position,
-                                     QByteArray& text) {
+std::optional<qsizetype> parseQuoted(const QByteArray& line, qsizetype position, QByteArray& text) {
     if (position >= line.size() || line[position] != '"') {
         return std::nullopt;
     }
@@ -260,9 +259,7 @@ void RegistryKeyValues::setOtherType(const QByteArray& name) {
     values_.insert(FoldCase(name), std::nullopt);
 }
 
-void RegistryKeyValues::remove(const QByteArray& name) {
-    values_.remove(FoldCase(name));
-}
+void RegistryKeyValues::remove(const QByteArray& name) { values_.remove(FoldCase(name)); }
 
 RegistryFile::RegistryFile(QString filePath) : filePath_(std::move(filePath)) {}
 

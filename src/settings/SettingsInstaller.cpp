@@ -18,7 +18,8 @@ InstallOutcome InstallSettings(const RegistryFile& registry, InitialPassword pas
     values.append(StoredSettingValues(FallbackSettings()));
     QString reason;
     if (!registry.writeStrings(values, &reason)) {
-        outcome.error = QStringLiteral("не удалось записать %1: %2").arg(registry.filePath(), reason);
+        outcome.error =
+            QStringLiteral("не удалось записать %1: %2").arg(registry.filePath(), reason);
         return outcome;
     }
     outcome.installed = true;

@@ -41,8 +41,8 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(
-        QStringLiteral("%1, версия %2").arg(title, QApplication::applicationVersion())));
+    layout->addWidget(
+        new QLabel(QStringLiteral("%1, версия %2").arg(title, QApplication::applicationVersion())));
     window.resize(480, 200);
     window.show();
     return QApplication::exec();

@@ -9,8 +9,7 @@ class QtPromptService final : public PromptService {
 public:
     explicit QtPromptService(QString caption);
 
-    PromptAnswer showMessage(PromptIcon icon, const QString& text,
-                             PromptButtons buttons) override;
+    PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
 
 private:
     QString caption_;

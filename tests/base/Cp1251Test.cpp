@@ -20,7 +20,7 @@ TEST(Cp1251Test, LettersMapToTheirCodePoints) {
         char16_t character;
     };
     const Case cases[] = {
-        {'A', u'A'}, {0xC0, u'А'}, {0xDF, u'Я'}, {0xE0, u'а'}, {0xFF, u'я'},
+        {'A', u'A'},  {0xC0, u'А'}, {0xDF, u'Я'}, {0xE0, u'а'}, {0xFF, u'я'},
         {0xA8, u'Ё'}, {0xB8, u'ё'}, {0x88, u'€'}, {0xB9, u'№'}, {0xAB, u'«'},
     };
     for (const Case& testCase : cases) {

@@ -32,9 +32,9 @@ TEST(FoldCaseTest, LowersLatinAndCyrillicLetters) {
     };
     const Case cases[] = {
         {"ABC xyz 09_[", "abc xyz 09_["},
-        {"\xC0\xC1\xDF", "\xE0\xE1\xFF"},  // АБЯ -> абя
-        {"\xE0\xFF", "\xE0\xFF"},          // already lower
-        {"\xA8\xB8", "\xB8\xB8"},          // Ё ё -> ё ё
+        {"\xC0\xC1\xDF", "\xE0\xE1\xFF"},                  // АБЯ -> абя
+        {"\xE0\xFF", "\xE0\xFF"},                          // already lower
+        {"\xA8\xB8", "\xB8\xB8"},                          // Ё ё -> ё ё
         {"\xB2\xAF\xAA\xA5\xA1", "\xB3\xBF\xBA\xB4\xA2"},  // І Ї Є Ґ Ў
         {"\x80\x81\x8A\x8C\x8D\x8E\x8F\xA3\xBD", "\x90\x83\x9A\x9C\x9D\x9E\x9F\xBC\xBE"},
         {"\xD7\xF7\xAB\xB9", "\xF7\xF7\xAB\xB9"},  // Ч -> ч; « and № are no letters

@@ -29,8 +29,8 @@ protected:
 TEST_F(StringCipherKnownAnswers, InitialVectorIsTheEncryptedZeroBlock) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    ASSERT_EQ(EVP_Digest(kDefaultPassphrase, std::strlen(kDefaultPassphrase), digest,
-                         &digestLength, EVP_sha1(), nullptr),
+    ASSERT_EQ(EVP_Digest(kDefaultPassphrase, std::strlen(kDefaultPassphrase), digest, &digestLength,
+                         EVP_sha1(), nullptr),
               1);
     ASSERT_EQ(digestLength, 20u);
     BF_KEY key;
@@ -71,8 +71,8 @@ TEST(StringCipherTest, CipherTextIsPaddedBase64OfTheStatedLength) {
         EXPECT_EQ(cipherText.endsWith("=="), padding == 2) << length;
         EXPECT_EQ(cipherText.endsWith("="), padding >= 1) << length;
         for (const char character : cipherText) {
-            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(character)) ||
-                        character == '+' || character == '/' || character == '=');
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(character)) || character == '+' ||
+                        character == '/' || character == '=');
         }
     }
 }

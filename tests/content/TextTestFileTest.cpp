@@ -9,8 +9,7 @@ namespace quilmar {
 namespace {
 
 TEST(TextTestFileTest, EachLineIsEncipheredOnItsOwnAndEmptyLinesStayEmpty) {
-    const QByteArrayList markup = {Cp1251(u"[Простой тест]"), "", Cp1251(u"{single}Вопрос"),
-                                   "+"};
+    const QByteArrayList markup = {Cp1251(u"[Простой тест]"), "", Cp1251(u"{single}Вопрос"), "+"};
     const QByteArray file = EncipherTextTest(markup);
     EXPECT_EQ(file, EncipherString(markup[0]) + "\r\n\r\n" + EncipherString(markup[2]) + "\r\n" +
                         EncipherString(markup[3]) + "\r\n");

@@ -23,18 +23,17 @@ protected:
 };
 
 TEST_F(RegistryFileTest, ReadsOnlyStringValuesOfTheProgramKey) {
-    const RegistryFile registry = fileWith(
-        QByteArray(kHeader) +
-        "\"Skin\"=\"abc==\"\r\n"
-        "\"Quoted\"=\"a\\\\b\\\"c\"\r\n"
-        "\"Number\"=dword:0000001a\r\n"
-        "\"Binary\"=hex:01,02,\\\r\n"
-        "  03,04\r\n"
-        "\"Expand\"=hex(2):41,00,00,00\r\n"
-        "\"Spaced\" = \"x\"\r\n"
-        "; a comment\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
-        "\"Foreign\"=\"no\"\r\n");
+    const RegistryFile registry = fileWith(QByteArray(kHeader) +
+                                           "\"Skin\"=\"abc==\"\r\n"
+                                           "\"Quoted\"=\"a\\\\b\\\"c\"\r\n"
+                                           "\"Number\"=dword:0000001a\r\n"
+                                           "\"Binary\"=hex:01,02,\\\r\n"
+                                           "  03,04\r\n"
+                                           "\"Expand\"=hex(2):41,00,00,00\r\n"
+                                           "\"Spaced\" = \"x\"\r\n"
+                                           "; a comment\r\n"
+                                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n"
+                                           "\"Foreign\"=\"no\"\r\n");
     const RegistryKeyValues key = registry.readKey();
     EXPECT_EQ(key.stringValue("Skin"), QByteArray("abc=="));
     EXPECT_EQ(key.stringValue("SKIN"), QByteArray("abc=="));
@@ -46,17 +45,16 @@ TEST_F(RegistryFileTest, ReadsOnlyStringValuesOfTheProgramKey) {
 }
 
 TEST_F(RegistryFileTest, LaterLinesWinAsOnImport) {
-    const RegistryKeyValues key =
-        fileWith(QByteArray(kHeader) +
-                 "\"Twice\"=\"first\"\r\n"
-                 "\"Twice\"=\"second\"\r\n"
-                 "\"Retyped\"=\"text\"\r\n"
-                 "\"Retyped\"=dword:00000001\r\n"
-                 "\"Deleted\"=\"text\"\r\n"
-                 "\"Deleted\"=-\r\n"
-                 "[hkey_local_machine\\software\\quilmar 2]\r\n"
-                 "\"Again\"=\"yes\"\r\n")
-            .readKey();
+    const RegistryKeyValues key = fileWith(QByteArray(kHeader) +
+                                           "\"Twice\"=\"first\"\r\n"
+                                           "\"Twice\"=\"second\"\r\n"
+                                           "\"Retyped\"=\"text\"\r\n"
+                                           "\"Retyped\"=dword:00000001\r\n"
+                                           "\"Deleted\"=\"text\"\r\n"
+                                           "\"Deleted\"=-\r\n"
+                                           "[hkey_local_machine\\software\\quilmar 2]\r\n"
+                                           "\"Again\"=\"yes\"\r\n")
+                                      .readKey();
     EXPECT_EQ(key.stringValue("Twice"), QByteArray("second"));
     EXPECT_FALSE(key.stringValue("Retyped").has_value());
     EXPECT_FALSE(key.stringValue("Deleted").has_value());
@@ -149,7 +147,8 @@ TEST_F(RegistryFileTest, WritingUpdatesEveryDuplicateSoTheLastLineAgrees) {
     const RegistryFile registry =
         fileWith(QByteArray(kHeader) + "\"Skin\"=\"a\"\r\n\"Skin\"=\"b\"\r\n\"Skin\"=-\r\n");
     ASSERT_TRUE(registry.writeStrings({{"Skin", "c"}}));
-    EXPECT_EQ(content(), QByteArray(kHeader) + "\"Skin\"=\"c\"\r\n\"Skin\"=\"c\"\r\n\"Skin\"=\"c\"\r\n");
+    EXPECT_EQ(content(),
+              QByteArray(kHeader) + "\"Skin\"=\"c\"\r\n\"Skin\"=\"c\"\r\n\"Skin\"=\"c\"\r\n");
 }
 
 TEST_F(RegistryFileTest, WritingAfterADeletedKeyStartsANewSection) {

@@ -18,8 +18,8 @@ protected:
 };
 
 TEST_F(SettingsInstallerTest, FreshInstallLoadsWithoutAMessage) {
-    const InstallOutcome outcome =
-        InstallSettings(registry(), InitialPassword::ChooseOnFirstUse, OverwritePolicy::KeepExisting);
+    const InstallOutcome outcome = InstallSettings(registry(), InitialPassword::ChooseOnFirstUse,
+                                                   OverwritePolicy::KeepExisting);
     ASSERT_TRUE(outcome.installed) << outcome.error.toStdString();
 
     test::RecordingPromptService prompts;
@@ -32,8 +32,8 @@ TEST_F(SettingsInstallerTest, FreshInstallLoadsWithoutAMessage) {
 }
 
 TEST_F(SettingsInstallerTest, PasswordOffWritesTheOffMarker) {
-    ASSERT_TRUE(InstallSettings(registry(), InitialPassword::Off, OverwritePolicy::KeepExisting)
-                    .installed);
+    ASSERT_TRUE(
+        InstallSettings(registry(), InitialPassword::Off, OverwritePolicy::KeepExisting).installed);
     EXPECT_EQ(DecipherString(*registry().readKey().stringValue(kPasswordValueName)),
               QByteArray(kPasswordOffMarker));
     EXPECT_EQ(QByteArray(kPasswordOffMarker).size(), 12);
@@ -52,8 +52,8 @@ TEST_F(SettingsInstallerTest, RefusesToOverwriteExistingSettingsUnlessForced) {
     EXPECT_TRUE(refused.error.contains(QStringLiteral("--force")));
     EXPECT_EQ(folder_.read("registry.reg"), existing);
 
-    ASSERT_TRUE(InstallSettings(registry(), InitialPassword::Off, OverwritePolicy::Overwrite)
-                    .installed);
+    ASSERT_TRUE(
+        InstallSettings(registry(), InitialPassword::Off, OverwritePolicy::Overwrite).installed);
     test::RecordingPromptService prompts;
     EXPECT_FALSE(LoadSettings(registry().readKey(), prompts).startupAborted);
     EXPECT_TRUE(folder_.read("registry.reg").contains("\"Kept\"=\"yes\""));

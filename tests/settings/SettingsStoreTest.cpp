@@ -92,31 +92,41 @@ TEST_F(LoadSettingsTest, MissingOrMalformedValuesAreReportedInOrder) {
     const QString missingValues = MissingSettingsMessage();
     const QString malformed = MalformedSettingMessage();
     const MessageCase cases[] = {
-        {"whole key missing", [](RegistryKeyValues& key) { key.clear(); },
+        {"whole key missing",
+         [](RegistryKeyValues& key) { key.clear(); },
          {missingPassword, missingValues}},
-        {"password missing", [](RegistryKeyValues& key) { key.remove("Password"); },
+        {"password missing",
+         [](RegistryKeyValues& key) { key.remove("Password"); },
          {missingPassword}},
-        {"password of another type", [](RegistryKeyValues& key) { key.setOtherType("Password"); },
+        {"password of another type",
+         [](RegistryKeyValues& key) { key.setOtherType("Password"); },
          {missingPassword}},
-        {"one value missing", [](RegistryKeyValues& key) { key.remove("NetMonPort"); },
+        {"one value missing",
+         [](RegistryKeyValues& key) { key.remove("NetMonPort"); },
          {missingValues}},
-        {"value of another type", [](RegistryKeyValues& key) { key.setOtherType("Skin"); },
+        {"value of another type",
+         [](RegistryKeyValues& key) { key.setOtherType("Skin"); },
          {missingValues}},
-        {"string saved empty", [](RegistryKeyValues& key) { storeText(key, "ProxyServer", ""); },
+        {"string saved empty",
+         [](RegistryKeyValues& key) { storeText(key, "ProxyServer", ""); },
          {missingValues}},
         {"shorter than its lead-in",
          [](RegistryKeyValues& key) { key.setString("Log", EncipherString("abc")); },
          {missingValues}},
-        {"header absent", [](RegistryKeyValues& key) { key.remove("MarkHeaderText"); },
+        {"header absent",
+         [](RegistryKeyValues& key) { key.remove("MarkHeaderText"); },
          {missingValues}},
-        {"boolean 'yes'", [](RegistryKeyValues& key) { storeText(key, "Time", "yes"); },
+        {"boolean 'yes'",
+         [](RegistryKeyValues& key) { storeText(key, "Time", "yes"); },
          {malformed}},
-        {"integer not decimal", [](RegistryKeyValues& key) { storeText(key, "Mark5", "1e2"); },
+        {"integer not decimal",
+         [](RegistryKeyValues& key) { storeText(key, "Mark5", "1e2"); },
          {malformed}},
         {"integer beyond 32 bits",
          [](RegistryKeyValues& key) { storeText(key, "ListIndex", "2147483648"); },
          {malformed}},
-        {"integer in hexadecimal", [](RegistryKeyValues& key) { storeText(key, "Mark4", "$10"); },
+        {"integer in hexadecimal",
+         [](RegistryKeyValues& key) { storeText(key, "Mark4", "$10"); },
          {malformed}},
         {"missing before malformed",
          [](RegistryKeyValues& key) {
@@ -172,9 +182,9 @@ TEST_F(LoadSettingsTest, ValuesAfterAMalformedOneStayUnread) {
     RegistryKeyValues key = completeKey();
     storeText(key, "Mark", "maybe");
     const AppSettings settings = load(key).settings;
-    EXPECT_EQ(settings.Skin, QByteArray("Default"));   // before
-    EXPECT_TRUE(settings.RandomAnswer == false);        // before, read as False
-    EXPECT_EQ(settings.Mark5, 0);                       // after: zero state
+    EXPECT_EQ(settings.Skin, QByteArray("Default"));  // before
+    EXPECT_TRUE(settings.RandomAnswer == false);      // before, read as False
+    EXPECT_EQ(settings.Mark5, 0);                     // after: zero state
     EXPECT_EQ(settings.UserName, QByteArray());
     EXPECT_EQ(settings.NetMonPort, 0);
 }
@@ -218,7 +228,8 @@ TEST(SaveSettingsTest, StoresEachValueBehindItsLeadIn) {
         EXPECT_EQ(plain.left(descriptor.leadInLength), SettingLeadIn(descriptor));
         EXPECT_EQ(plain.mid(descriptor.leadInLength), SettingText(settings, descriptor));
     }
-    EXPECT_EQ(DecipherString(stored.first().data), SettingLeadIn(descriptorNamed("Skin")) + "Green");
+    EXPECT_EQ(DecipherString(stored.first().data),
+              SettingLeadIn(descriptorNamed("Skin")) + "Green");
     EXPECT_EQ(SettingLeadIn(descriptorNamed("Skin")).size(), 8);
     EXPECT_EQ(SettingLeadIn(descriptorNamed("Result")).size(), 12);
 }

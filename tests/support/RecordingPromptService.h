@@ -17,8 +17,7 @@ struct RecordedPrompt {
 // keeps what was shown, so tests never block on a modal dialog.
 class RecordingPromptService final : public PromptService {
 public:
-    PromptAnswer showMessage(PromptIcon icon, const QString& text,
-                             PromptButtons buttons) override;
+    PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
 
     void scriptAnswers(QList<PromptAnswer> answers) { answers_ = std::move(answers); }
     const QList<RecordedPrompt>& shown() const { return shown_; }

@@ -7,13 +7,9 @@
 
 namespace quilmar::test {
 
-TempFolder::TempFolder() {
-    EXPECT_TRUE(dir_.isValid()) << dir_.errorString().toStdString();
-}
+TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()) << dir_.errorString().toStdString(); }
 
-QString TempFolder::path(const QString& name) const {
-    return dir_.filePath(name);
-}
+QString TempFolder::path(const QString& name) const { return dir_.filePath(name); }
 
 QString TempFolder::write(const QString& name, const QByteArray& content) const {
     const QString filePath = path(name);

@@ -92,10 +92,9 @@ TEST_F(QuilmarToolTest, EncodeAndDecodeRoundTripUtf8Markup) {
     const QString output = folder_.path("test.qlm");
     ASSERT_EQ(run({"encode", input, output}).exitCode, kToolSuccess);
 
-    EXPECT_EQ(folder_.read("test.qlm"),
-              EncipherString(Cp1251(u"[Простой тест]")) + "\r\n\r\n" +
-                  EncipherString(Cp1251(u"{single}Столица Франции?")) + "\r\n" +
-                  EncipherString(Cp1251(u"+Париж")) + "\r\n");
+    EXPECT_EQ(folder_.read("test.qlm"), EncipherString(Cp1251(u"[Простой тест]")) + "\r\n\r\n" +
+                                            EncipherString(Cp1251(u"{single}Столица Франции?")) +
+                                            "\r\n" + EncipherString(Cp1251(u"+Париж")) + "\r\n");
 
     const ToolRun decoded = run({"decode", output});
     EXPECT_EQ(decoded.exitCode, kToolSuccess);

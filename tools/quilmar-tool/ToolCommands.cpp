@@ -75,8 +75,8 @@ public:
         if (command == QLatin1String("install-settings")) {
             return installSettings(rest);
         }
-        return usageError(QStringLiteral("неизвестная команда «%1» (см. quilmar-tool --help)")
-                              .arg(command));
+        return usageError(
+            QStringLiteral("неизвестная команда «%1» (см. quilmar-tool --help)").arg(command));
     }
 
 private:
@@ -95,8 +95,7 @@ private:
                                   .arg(parsed.unknownFlag, QString::fromUtf8(synopsis)));
         }
         if (parsed.operands.size() != operandCount) {
-            return usageError(
-                QStringLiteral("ожидается: %1").arg(QString::fromUtf8(synopsis)));
+            return usageError(QStringLiteral("ожидается: %1").arg(QString::fromUtf8(synopsis)));
         }
         return std::nullopt;
     }
