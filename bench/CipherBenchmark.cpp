@@ -2,6 +2,7 @@
 // same run. CFB-8 needs one block per byte, so the ratio of deciphered bytes per second to
 // raw blocks per second is at most 1; per-line set-up and Base64 show as the distance to it.
 
+#include "RatioReporter.h"
 #include "content/StringCipher.h"
 
 #include <benchmark/benchmark.h>
@@ -9,8 +10,6 @@
 
 #include <QByteArrayList>
 
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -77,47 +76,12 @@ void BM_RawBlowfishBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBlowfishBlocks)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and, after it, the ratio of the two rates.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            for (const auto& [name, counter] : run.counters) {
-                rates_[run.benchmark_name() + "/" + name] = counter.value;
-            }
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double bytesPerSecond = rate("BM_DecipherTestLines", "bytes_per_second");
-        const double blocksPerSecond = rate("BM_RawBlowfishBlocks", "items_per_second");
-        if (bytesPerSecond > 0 && blocksPerSecond > 0) {
-            std::printf("decipher bytes/s per raw block/s: %.3f (ceiling 1.0, goal >= 0.8)\n",
-                        bytesPerSecond / blocksPerSecond);
-        }
-    }
-
-private:
-    double rate(const std::string& benchmark, const std::string& counter) const {
-        const auto found = rates_.find(benchmark + "_mean/" + counter);
-        if (found != rates_.end()) {
-            return found->second;
-        }
-        const auto single = rates_.find(benchmark + "/" + counter);
-        return single != rates_.end() ? single->second : 0.0;
-    }
-
-    std::map<std::string, double> rates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return quilmar::bench::RunWithRatios(
+        argc, argv,
+        {{"decipher bytes/s per raw block/s (ceiling 1.0, goal >= 0.8)",
+          {"BM_DecipherTestLines", "bytes_per_second"},
+          {"BM_RawBlowfishBlocks", "items_per_second"}}});
 }

@@ -1,6 +1,7 @@
 #include "base/Text.h"
 
 #include <array>
+#include <charconv>
 
 namespace quilmar {
 namespace {
@@ -84,6 +85,24 @@ bool EqualFolded(const QByteArray& left, const QByteArray& right) {
         }
     }
     return true;
+}
+
+std::optional<qint32> ParseInt32(const QByteArray& text) {
+    const char* begin = text.constData();
+    const char* end = begin + text.size();
+    // from_chars takes a minus sign but not a plus sign.
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') {
+            return std::nullopt;
+        }
+    }
+    qint32 value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace quilmar

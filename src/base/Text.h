@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace quilmar {
 
 // Removes every byte up to 0x20 (spaces and control characters) at both ends, the way
@@ -14,5 +16,9 @@ QByteArray FoldCase(const QByteArray& text);
 char FoldCase(char byte);
 
 bool EqualFolded(const QByteArray& left, const QByteArray& right);
+
+// A decimal whole number with an optional sign that fits 32 bits; nothing else (no blanks,
+// no hexadecimal).
+std::optional<qint32> ParseInt32(const QByteArray& text);
 
 }  // namespace quilmar

@@ -4,7 +4,6 @@
 #include "base/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace quilmar {
@@ -31,24 +30,6 @@ std::optional<bool> parseBoolean(const QByteArray& text) {
     }
     return std::any_of(digits.begin(), digits.end(), [](char c) { return c != '0'; });
 }
-
-std::optional<qint32> parseInteger(const QByteArray& text) {
-    const char* begin = text.constData();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-') {
-            return std::nullopt;
-        }
-    }
-    qint32 value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin == end || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 const QList<SettingDescriptor>& SettingDescriptors() {
@@ -137,7 +118,7 @@ bool AssignSettingText(AppSettings& settings, const SettingDescriptor& descripto
                 value = parsed.value_or(value);
                 return parsed.has_value();
             } else if constexpr (std::is_same_v<Value, qint32>) {
-                const std::optional<qint32> parsed = parseInteger(text);
+                const std::optional<qint32> parsed = ParseInt32(text);
                 value = parsed.value_or(value);
                 return parsed.has_value();
             } else {

@@ -1,11 +1,16 @@
 #include "ToolCommands.h"
 
 #include "base/Cp1251.h"
+#include "content/PackedTest.h"
+#include "content/RecordContainer.h"
 #include "content/StringCipher.h"
 #include "settings/RegistryFile.h"
 #include "settings/SettingsStore.h"
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,104 @@ TEST_F(QuilmarToolTest, EncodeRefusesTextWindows1251CannotHold) {
         EXPECT_NE(result.err.find("строка 2"), std::string::npos) << result.err;
         EXPECT_FALSE(QFile::exists(folder_.path("bad.qlm")));
     }
+}
+
+// A small test with attachments beside it, as an author keeps it.
+class QuilmarToolPackTest : public QuilmarToolTest {
+protected:
+    void SetUp() override {
+        QuilmarToolTest::SetUp();
+        QDir().mkpath(folder_.path("src/pics"));
+        folder_.write("src/pics/car.jpg", "JPEG bytes");
+        folder_.write("src/notes.txt", "attached text");
+        folder_.write("src/doc.rtf", "{\\rtf1 document}");
+        folder_.write("src/test.txt",
+                      "[Упакуй меня]\nGroup=Физика\n\n"
+                      "{Q}Что это?\n{P}pics\\car.jpg\n{S}text=notes.txt; file=doc.rtf\n{A}Машина\n"
+                      "Дом\n\n{Q=input}Столица?\n{S}text=Встроенный текст\nПариж\n");
+        ASSERT_EQ(
+            run({"encode", folder_.path("src/test.txt"), folder_.path("src/test.qlm")}).exitCode,
+            kToolSuccess);
+    }
+};
+
+TEST_F(QuilmarToolPackTest, PackThenUnpackGivesBackMarkupAndAttachments) {
+    const ToolRun packed = run({"pack", folder_.path("src/test.qlm"), folder_.path("test.pqm")});
+    ASSERT_EQ(packed.exitCode, kToolSuccess) << packed.err;
+    EXPECT_EQ(ReadSignatureHex(folder_.path("test.pqm")), QByteArray("50514D00"));
+    EXPECT_EQ(run({"decode", folder_.path("test.pqm")}).out,
+              "[Упакуй меня]\nGroup=Физика\n{Q}Что это?\n{P}pics\\car.jpg\n"
+              "{S}text=notes.txt; file=doc.rtf\n{A}Машина\nДом\n{Q=input}Столица?\n"
+              "{S}text=Встроенный текст\nПариж\n");
+
+    const ToolRun unpacked = run({"unpack", folder_.path("test.pqm"), folder_.path("out")});
+    ASSERT_EQ(unpacked.exitCode, kToolSuccess) << unpacked.err;
+    EXPECT_EQ(folder_.read("out/car.jpg"), QByteArray("JPEG bytes"));
+    EXPECT_EQ(folder_.read("out/notes.txt"), QByteArray("attached text"));
+    EXPECT_EQ(folder_.read("out/doc.rtf"), QByteArray("{\\rtf1 document}"));
+    EXPECT_EQ(run({"decode", folder_.path("out/test.qlm")}).out,
+              run({"decode", folder_.path("test.pqm")}).out);
+}
+
+TEST_F(QuilmarToolPackTest, MissingAttachmentFailsThePackUnlessAllowed) {
+    QFile::remove(folder_.path("src/doc.rtf"));
+    const ToolRun refused = run({"pack", folder_.path("src/test.qlm"), folder_.path("test.pqm")});
+    expectOneErrorLine(refused);
+    EXPECT_NE(refused.err.find("doc.rtf"), std::string::npos) << refused.err;
+    EXPECT_FALSE(QFile::exists(folder_.path("test.pqm")));
+
+    const ToolRun allowed =
+        run({"pack", "--allow-missing", folder_.path("src/test.qlm"), folder_.path("test.pqm")});
+    EXPECT_EQ(allowed.exitCode, kToolSuccess);
+    EXPECT_NE(allowed.err.find("doc.rtf"), std::string::npos);
+    RecordContainer container;
+    ASSERT_TRUE(container.open(folder_.path("test.pqm")));
+    EXPECT_EQ(*container.record(4 * 3 + 3).bytes, QByteArray(kNoFileMarker));
+    EXPECT_EQ(*container.record(4 * 3 + 1).bytes, QByteArray("JPEG bytes"));
+}
+
+TEST_F(QuilmarToolPackTest, InfoCountsQuestionsByKindInBothForms) {
+    ASSERT_EQ(run({"pack", folder_.path("src/test.qlm"), folder_.path("test.pqm")}).exitCode,
+              kToolSuccess);
+    const std::string expected =
+        "Название: Упакуй меня\nГруппа: Физика\nВопросов: 2\n"
+        "  единичный выбор (single): 1\n  ручной ввод ответа (input): 1\n";
+    EXPECT_EQ(run({"info", folder_.path("src/test.qlm")}).out, expected);
+    EXPECT_EQ(run({"info", folder_.path("test.pqm")}).out, expected);
+}
+
+TEST_F(QuilmarToolPackTest, UnpackWritesOnlyInsideTheOutputFolder) {
+    PackedQuestion escaping;
+    escaping.blockLines = {"{Q}x", "{P}..\\..\\evil.jpg", "{S}file=/etc/passwd; text=C:\\a.txt"};
+    escaping.image = QByteArray("image");
+    escaping.file = QByteArray("file");
+    escaping.text = QByteArray("text");
+    PackedQuestion nameless;
+    nameless.blockLines = {"{Q}y", "{P}pics\\.."};
+    nameless.image = QByteArray("never written");
+    folder_.write("evil.pqm", *WritePackedTest("[T]", {}, {escaping, nameless}));
+
+    const ToolRun result = run({"unpack", folder_.path("evil.pqm"), folder_.path("out/deep")});
+    EXPECT_EQ(result.exitCode, kToolSuccess) << result.err;
+    EXPECT_EQ(folder_.read("out/deep/evil.jpg"), QByteArray("image"));
+    EXPECT_EQ(folder_.read("out/deep/passwd"), QByteArray("file"));
+    EXPECT_EQ(folder_.read("out/deep/a.txt"), QByteArray("text"));
+    EXPECT_FALSE(QFile::exists(folder_.path("evil.jpg")));
+    EXPECT_FALSE(QFile::exists(folder_.path("out/evil.jpg")));
+    EXPECT_NE(result.err.find("pics\\.."), std::string::npos) << result.err;
+}
+
+TEST_F(QuilmarToolPackTest, DamagedPackedTestGivesOneErrorLine) {
+    ASSERT_EQ(run({"pack", folder_.path("src/test.qlm"), folder_.path("test.pqm")}).exitCode,
+              kToolSuccess);
+    const QByteArray whole = folder_.read("test.pqm");
+    folder_.write("cut.pqm", whole.left(whole.size() / 2));
+    for (const char* command : {"decode", "info"}) {
+        SCOPED_TRACE(command);
+        expectOneErrorLine(run({command, folder_.path("cut.pqm")}));
+    }
+    expectOneErrorLine(run({"unpack", folder_.path("cut.pqm"), folder_.path("out")}));
+    expectOneErrorLine(run({"unpack", folder_.path("src/test.qlm"), folder_.path("out")}));
 }
 
 TEST_F(QuilmarToolTest, InstallSettingsWritesOnceUnlessForced) {

@@ -1,12 +1,23 @@
 #include "ToolCommands.h"
 
+#include "TestPacking.h"
+
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "base/Lines.h"
+#include "content/AttachmentFolder.h"
+#include "content/Markup.h"
+#include "content/PackedTest.h"
+#include "content/RecordContainer.h"
+#include "content/TestLoader.h"
 #include "content/TextTestFile.h"
 #include "settings/SettingsInstaller.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
+
+#include <array>
 
 namespace quilmar {
 namespace {
@@ -18,10 +29,17 @@ constexpr char kUsage[] =
     "Использование: quilmar-tool КОМАНДА [ПАРАМЕТРЫ]\n"
     "\n"
     "Команды:\n"
-    "  decode [--raw] ФАЙЛ        вывести разметку текстового теста (.qlm) в UTF-8;\n"
+    "  decode [--raw] ФАЙЛ        вывести разметку теста (.qlm или .pqm) в UTF-8;\n"
     "                             с --raw - байтами Windows-1251, строки через CR LF\n"
     "  encode [--raw] ВХОД ВЫХОД  записать текстовый тест из разметки в UTF-8;\n"
     "                             с --raw разметка читается в Windows-1251\n"
+    "  pack [--allow-missing] ВХОД.qlm ВЫХОД.pqm\n"
+    "                             упаковать текстовый тест вместе с рисунками и\n"
+    "                             прикреплёнными файлами; с --allow-missing\n"
+    "                             недостающие вложения пропускаются\n"
+    "  unpack ВХОД.pqm ПАПКА      извлечь из упакованного теста текстовый тест и\n"
+    "                             все вложения\n"
+    "  info ФАЙЛ                  название, группа и число вопросов теста по типам\n"
     "  install-settings [--password-off] [--force]\n"
     "                             записать начальные настройки в registry.reg\n"
     "                             (или в файл из переменной QUILMAR_REGISTRY);\n"
@@ -72,6 +90,15 @@ public:
         if (command == QLatin1String("encode")) {
             return encode(rest);
         }
+        if (command == QLatin1String("pack")) {
+            return pack(rest);
+        }
+        if (command == QLatin1String("unpack")) {
+            return unpack(rest);
+        }
+        if (command == QLatin1String("info")) {
+            return info(rest);
+        }
         if (command == QLatin1String("install-settings")) {
             return installSettings(rest);
         }
@@ -108,17 +135,43 @@ private:
         return std::move(file.bytes);
     }
 
+    std::optional<QByteArrayList> readPackedMarkup(const QString& path,
+                                                   RecordContainer& container) {
+        QString error;
+        std::optional<QByteArrayList> lines;
+        if (container.open(path, &error)) {
+            lines = ReadPackedMarkup(container, &error);
+        }
+        if (!lines) {
+            fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
+        }
+        return lines;
+    }
+
+    // The markup lines of a text or packed test (told apart by the packed signature).
+    std::optional<QByteArrayList> readMarkup(const QString& path) {
+        if (ReadSignatureHex(path) == kPackedSignatureHex) {
+            RecordContainer container;
+            return readPackedMarkup(path, container);
+        }
+        const std::optional<QByteArray> content = readInput(path);
+        if (!content) {
+            return std::nullopt;
+        }
+        return DecipherTextTest(*content);
+    }
+
     int decode(const QStringList& arguments) {
         const ParsedArguments parsed = parseArguments(arguments, {QStringLiteral("--raw")});
         if (const auto error = checkArguments(parsed, 1, "decode [--raw] ФАЙЛ")) {
             return *error;
         }
-        const std::optional<QByteArray> content = readInput(parsed.operands.first());
-        if (!content) {
+        const std::optional<QByteArrayList> lines = readMarkup(parsed.operands.first());
+        if (!lines) {
             return kToolFailure;
         }
         const bool raw = parsed.flags.contains(QStringLiteral("--raw"));
-        for (const QByteArray& line : DecipherTextTest(*content)) {
+        for (const QByteArray& line : *lines) {
             if (raw) {
                 out_ << line.toStdString() << kLineEnd;
             } else {
@@ -174,6 +227,115 @@ private:
         QString error;
         if (!WriteFileAtomically(outputPath, EncipherTextTest(*markup), &error)) {
             return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
+        }
+        return kToolSuccess;
+    }
+
+    // A test in a slot, from either file form, with its question table built.
+    std::optional<TestSlot> readTest(const QString& path) {
+        std::optional<QByteArrayList> lines = readMarkup(path);
+        if (!lines) {
+            return std::nullopt;
+        }
+        if (lines->isEmpty()) {
+            fail(QStringLiteral("«%1» не содержит теста").arg(path));
+            return std::nullopt;
+        }
+        TestSlot slot;
+        slot.SlotLines = std::move(*lines);
+        ParseTestLines(slot);
+        return slot;
+    }
+
+    void warn(const QString& message) { err_ << "quilmar-tool: " << message.toStdString() << '\n'; }
+
+    int pack(const QStringList& arguments) {
+        const ParsedArguments parsed =
+            parseArguments(arguments, {QStringLiteral("--allow-missing")});
+        if (const auto error =
+                checkArguments(parsed, 2, "pack [--allow-missing] ВХОД.qlm ВЫХОД.pqm")) {
+            return *error;
+        }
+        const QString inputPath = parsed.operands.at(0);
+        const QString outputPath = parsed.operands.at(1);
+        const std::optional<TestSlot> slot = readTest(inputPath);
+        if (!slot) {
+            return kToolFailure;
+        }
+        const PackOutcome packed =
+            PackTest(*slot, QFileInfo(inputPath).absolutePath(),
+                     parsed.flags.contains(QStringLiteral("--allow-missing")));
+        if (!packed.packedBytes) {
+            return fail(packed.error);
+        }
+        for (const QString& missing : packed.missingAttachments) {
+            warn(QStringLiteral("вложение «%1» не найдено и пропущено").arg(missing));
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, *packed.packedBytes, &error)) {
+            return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
+        }
+        return kToolSuccess;
+    }
+
+    int unpack(const QStringList& arguments) {
+        const ParsedArguments parsed = parseArguments(arguments, {});
+        if (const auto error = checkArguments(parsed, 2, "unpack ВХОД.pqm ПАПКА")) {
+            return *error;
+        }
+        const QString inputPath = parsed.operands.at(0);
+        if (ReadSignatureHex(inputPath) != kPackedSignatureHex) {
+            return fail(QStringLiteral("«%1» не упакованный тест").arg(inputPath));
+        }
+        RecordContainer container;
+        std::optional<QByteArrayList> lines = readPackedMarkup(inputPath, container);
+        if (!lines) {
+            return kToolFailure;
+        }
+        TestSlot slot;
+        slot.SlotLines = std::move(*lines);
+        ParseTestLines(slot);
+        const UnpackOutcome outcome =
+            UnpackTest(container, slot, parsed.operands.at(1),
+                       QFileInfo(inputPath).completeBaseName() + QStringLiteral(".qlm"));
+        if (!outcome.unpacked) {
+            return fail(outcome.error);
+        }
+        for (const QString& skipped : outcome.skippedNames) {
+            warn(QStringLiteral("вложение «%1» пропущено: в имени нет имени файла").arg(skipped));
+        }
+        for (const QString& written : outcome.writtenFiles) {
+            out_ << written.toStdString() << '\n';
+        }
+        return kToolSuccess;
+    }
+
+    int info(const QStringList& arguments) {
+        const ParsedArguments parsed = parseArguments(arguments, {});
+        if (const auto error = checkArguments(parsed, 1, "info ФАЙЛ")) {
+            return *error;
+        }
+        const std::optional<TestSlot> slot = readTest(parsed.operands.first());
+        if (!slot) {
+            return kToolFailure;
+        }
+        std::array<int, kQuestionKindCount> perKind{};
+        for (const QuestionRow& row : slot->Questions) {
+            ++perKind[static_cast<std::size_t>(ParseQuestionTag(row.QuestionLine)->kind)];
+        }
+        const QByteArray& titleLine = slot->SlotLines.first();
+        const QString group = slot->Header.Group.isEmpty() ? QStringLiteral("<нет группы>")
+                                                           : FromCp1251(slot->Header.Group);
+        out_ << "Название: " << FromCp1251(titleLine.mid(1, titleLine.size() - 2)).toStdString()
+             << "\nГруппа: " << group.toStdString() << "\nВопросов: " << slot->Questions.size()
+             << '\n';
+        for (int kind = 0; kind < kQuestionKindCount; ++kind) {
+            if (perKind[kind] > 0) {
+                const auto questionKind = static_cast<QuestionKind>(kind);
+                out_ << "  " << QuestionKindTitle(questionKind).toStdString() << " ("
+                     << QuestionKindName(questionKind).toStdString() << "): " << perKind[kind]
+                     << '\n';
+            }
         }
         return kToolSuccess;
     }

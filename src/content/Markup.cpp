@@ -1,0 +1,102 @@
+#include "content/Markup.h"
+
+#include "base/Text.h"
+
+#include <array>
+
+namespace quilmar {
+namespace {
+
+struct TagEntry {
+    const char* tag;
+    QuestionKind kind;
+    const char* name;
+    const char16_t* title;
+};
+
+// In the order in which a line is compared with the tags.
+constexpr std::array<TagEntry, 9> kTags = {{
+    {"{Q}", QuestionKind::Single, "single", u"единичный выбор"},
+    {"{Q=single}", QuestionKind::Single, "single", u"единичный выбор"},
+    {"{Q=multiple}", QuestionKind::Multiple, "multiple", u"множественный выбор"},
+    {"{Q=input}", QuestionKind::Input, "input", u"ручной ввод ответа"},
+    {"{Q=range}", QuestionKind::Range, "range", u"диапазон значений"},
+    {"{Q=belong}", QuestionKind::Belong, "belong", u"принадлежность к интервалу"},
+    {"{Q=order}", QuestionKind::Order, "order", u"последовательность вариантов"},
+    {"{Q=match}", QuestionKind::Match, "match", u"сопоставление вариантов"},
+    {"{Q=fact}", QuestionKind::Fact, "fact", u"истинность утверждения"},
+}};
+
+const TagEntry& entryFor(QuestionKind kind) {
+    // The long tags (from the second entry on) name every kind exactly once.
+    return kTags[static_cast<std::size_t>(kind) + 1];
+}
+
+}  // namespace
+
+QByteArray QuestionKindName(QuestionKind kind) { return entryFor(kind).name; }
+
+QString QuestionKindTitle(QuestionKind kind) { return QString::fromUtf16(entryFor(kind).title); }
+
+std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line) {
+    for (const TagEntry& entry : kTags) {
+        if (line.startsWith(entry.tag)) {
+            return QuestionTag{entry.kind, static_cast<int>(qstrlen(entry.tag))};
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray FindKeyValue(const QByteArray& line, const QByteArray& key, bool stopAtSemicolon) {
+    if (key.isEmpty()) {
+        return {};
+    }
+    // Each later occurrence replaces the value, so the last one alone decides.
+    const qsizetype position = FoldCase(line).lastIndexOf(FoldCase(key) + '=');
+    if (position < 0) {
+        return {};
+    }
+    const qsizetype valueStart = position + key.size() + 1;
+    qsizetype valueEnd = line.size();
+    if (stopAtSemicolon) {
+        const qsizetype semicolon = line.indexOf(';', position);
+        if (semicolon >= 0) {
+            valueEnd = std::max(semicolon, valueStart);
+        }
+    }
+    return Trim(line.mid(valueStart, valueEnd - valueStart));
+}
+
+QByteArray NormaliseSeparators(const QByteArray& text, const QByteArray& separator,
+                               const QByteArray& mark, bool addTrailing, bool addLeading) {
+    QByteArray result = text;
+    if (!separator.isEmpty() && result.endsWith(separator)) {
+        result.chop(separator.size());
+    }
+    result = Trim(result);
+    if (!separator.isEmpty()) {
+        result.replace(separator, mark);
+    }
+    if (!mark.isEmpty()) {
+        result.replace(mark + ' ', mark);
+        result.replace(' ' + mark, mark);
+    }
+    if (addLeading && !result.startsWith(mark)) {
+        result.prepend(mark);
+    }
+    if (addTrailing && !result.endsWith(mark)) {
+        result.append(mark);
+    }
+    return result;
+}
+
+QByteArray ExpandLineBreaks(const QByteArray& text) {
+    return NormaliseSeparators(text, "\\n", "\r\n", false, false);
+}
+
+QByteArray StripComment(const QByteArray& line) {
+    const qsizetype comment = line.indexOf("//");
+    return comment < 0 ? line : Trim(line.left(comment));
+}
+
+}  // namespace quilmar

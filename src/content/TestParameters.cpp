@@ -1,0 +1,161 @@
+#include "content/TestParameters.h"
+
+#include "base/Cp1251.h"
+#include "base/Text.h"
+#include "content/Markup.h"
+
+#include <QByteArrayList>
+
+#include <algorithm>
+#include <functional>
+
+namespace quilmar {
+namespace {
+
+constexpr qint32 kMaxEnlarge = 100;
+constexpr int kHoursPerDay = 24;
+constexpr int kMinutesPerHour = 60;
+constexpr int kSecondsPerMinute = 60;
+
+// Looks a key up in both spellings; the Russian one's value, when given, wins.
+QByteArray bilingualValue(const QByteArray& line, const char* englishKey,
+                          const char16_t* russianKey, bool stopAtSemicolon) {
+    const QByteArray russian = FindKeyValue(line, Cp1251(russianKey), stopAtSemicolon);
+    return russian.isEmpty() ? FindKeyValue(line, englishKey, stopAtSemicolon) : russian;
+}
+
+struct HeaderParameter {
+    const char* englishKey;
+    const char16_t* russianKey;
+    bool stopAtSemicolon;
+    // Stores a value when it is usable and says whether it was.
+    std::function<bool(const QByteArray& value, TestHeader& header)> store;
+};
+
+bool storeText(QByteArray TestHeader::*field, const QByteArray& value, TestHeader& header) {
+    if (value.isEmpty()) {
+        return false;
+    }
+    header.*field = value;
+    return true;
+}
+
+const std::array<HeaderParameter, 6>& headerParameters() {
+    static const std::array<HeaderParameter, 6> parameters = {{
+        {"Version", u"Версия", false,
+         [](const QByteArray& value, TestHeader& header) {
+             return storeText(&TestHeader::Version, value, header);
+         }},
+        {"Group", u"Группа", false,
+         [](const QByteArray& value, TestHeader& header) {
+             return storeText(&TestHeader::Group, value, header);
+         }},
+        {"Time", u"Время", true,
+         [](const QByteArray& value, TestHeader& header) {
+             const std::optional<qint32> seconds = ParseTimeOfDay(value);
+             if (seconds) {
+                 header.TimeLimit = *seconds;
+             }
+             return seconds.has_value();
+         }},
+        {"Enlarge", u"Увеличение", false,
+         [](const QByteArray& value, TestHeader& header) {
+             const std::optional<qint32> number = ParseInt32(value);
+             if (number) {
+                 header.Enlarge = *number >= 0 && *number <= kMaxEnlarge ? *number : 0;
+             }
+             return number.has_value();
+         }},
+        {"Select", u"Выбрать", false,
+         [](const QByteArray& value, TestHeader& header) {
+             const std::optional<qint32> number = ParseInt32(value);
+             if (number) {
+                 header.Select = *number;
+             }
+             return number.has_value();
+         }},
+        {"Description", u"Примечание", false,
+         [](const QByteArray& value, TestHeader& header) {
+             return !value.isEmpty() &&
+                    storeText(&TestHeader::Description, ExpandLineBreaks(value), header);
+         }},
+    }};
+    return parameters;
+}
+
+std::optional<int> parseTimeField(const QByteArray& text, int limit) {
+    const bool digitsOnly =
+        !text.isEmpty() && text.size() <= 2 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitsOnly) {
+        return std::nullopt;
+    }
+    const int value = text.toInt();
+    return value < limit ? std::optional<int>(value) : std::nullopt;
+}
+
+// An option that either spelling may switch on with its own word.
+bool switchedOn(const QByteArray& params, const char* englishKey, const char16_t* russianKey) {
+    return FindKeyValue(params, englishKey, true) == "yes" ||
+           FindKeyValue(params, Cp1251(russianKey), true) == Cp1251(u"да");
+}
+
+QByteArray captionOrDefault(const QByteArray& params, const char* englishKey,
+                            const char16_t* russianKey, const char16_t* fallback) {
+    const QByteArray caption = bilingualValue(params, englishKey, russianKey, true);
+    return caption.isEmpty() ? Cp1251(fallback) : caption;
+}
+
+}  // namespace
+
+void TestHeaderReader::readLine(const QByteArray& line, TestHeader& header) {
+    const std::array<HeaderParameter, 6>& parameters = headerParameters();
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        if (isSet_[index]) {
+            continue;
+        }
+        const HeaderParameter& parameter = parameters[index];
+        const QByteArray value = bilingualValue(line, parameter.englishKey, parameter.russianKey,
+                                                parameter.stopAtSemicolon);
+        if (parameter.store(value, header)) {
+            isSet_[index] = true;
+        }
+    }
+}
+
+std::optional<qint32> ParseTimeOfDay(const QByteArray& text) {
+    const QByteArrayList fields = text.split(':');
+    if (fields.size() != 2 && fields.size() != 3) {
+        return std::nullopt;
+    }
+    const std::optional<int> hours = parseTimeField(fields[0], kHoursPerDay);
+    const std::optional<int> minutes = parseTimeField(fields[1], kMinutesPerHour);
+    const std::optional<int> seconds =
+        fields.size() == 3 ? parseTimeField(fields[2], kSecondsPerMinute) : std::optional<int>(0);
+    if (!hours || !minutes || !seconds) {
+        return std::nullopt;
+    }
+    return (*hours * kMinutesPerHour + *minutes) * kSecondsPerMinute + *seconds;
+}
+
+QuestionParams ParseQuestionParams(const QByteArray& params) {
+    QuestionParams result;
+    result.file = bilingualValue(params, "file", u"файл", true);
+    result.text = bilingualValue(params, "text", u"текст", true);
+    const bool typeTwo = FindKeyValue(params, "type", true) == "2" ||
+                         FindKeyValue(params, Cp1251(u"тип"), true) == "2";
+    result.type = typeTwo ? 2 : 1;
+    result.caseSensitive = switchedOn(params, "register", u"регистр");
+    result.severalAnswers = switchedOn(params, "some", u"несколько");
+    result.trueCaption = captionOrDefault(params, "true", u"истина", u"Да");
+    result.falseCaption = captionOrDefault(params, "false", u"ложь", u"Нет");
+    result.fromCaption = captionOrDefault(params, "from", u"от", u"от");
+    result.toCaption = captionOrDefault(params, "to", u"до", u"до");
+    return result;
+}
+
+bool NamesAttachedTextFile(const QByteArray& textValue) {
+    return textValue.endsWith(".txt") || textValue.endsWith(".htm");
+}
+
+}  // namespace quilmar
