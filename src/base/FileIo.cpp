@@ -26,7 +26,7 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
         return result;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
@@ -34,8 +34,9 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
         result.error = tooLargeError(maxBytes);
         return result;
     }
-    // Read one byte past the limit: a file that grows while being read is still refused.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // One byte more than the file holds shows a file that grows while being read; the buffer
+    // is sized by the file, not by the limit.
+    QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
         return result;

@@ -39,6 +39,10 @@ QByteArray QuestionKindName(QuestionKind kind) { return entryFor(kind).name; }
 QString QuestionKindTitle(QuestionKind kind) { return QString::fromUtf16(entryFor(kind).title); }
 
 std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line) {
+    // Most lines are answers; every tag starts with "{Q".
+    if (!line.startsWith("{Q")) {
+        return std::nullopt;
+    }
     for (const TagEntry& entry : kTags) {
         if (line.startsWith(entry.tag)) {
             return QuestionTag{entry.kind, static_cast<int>(qstrlen(entry.tag))};
@@ -95,8 +99,13 @@ QByteArray ExpandLineBreaks(const QByteArray& text) {
 }
 
 QByteArray StripComment(const QByteArray& line) {
-    const qsizetype comment = line.indexOf("//");
-    return comment < 0 ? line : Trim(line.left(comment));
+    // A search for the single character first: most lines have no slash at all.
+    for (qsizetype slash = line.indexOf('/'); slash >= 0; slash = line.indexOf('/', slash + 1)) {
+        if (slash + 1 < line.size() && line.at(slash + 1) == '/') {
+            return Trim(line.left(slash));
+        }
+    }
+    return line;
 }
 
 }  // namespace quilmar

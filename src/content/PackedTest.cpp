@@ -11,8 +11,6 @@
 namespace quilmar {
 namespace {
 
-constexpr char kItemLineBreak[] = "\r\n";
-
 // A packed test no larger than the reader accepts has every record length within 32 bits.
 static_assert(kMaxPackedFileBytes <= std::numeric_limits<qint32>::max());
 
@@ -71,6 +69,43 @@ std::optional<qint64> parseQuestionCount(const QByteArray& record) {
 
 bool isLineBreak(char byte) { return byte == '\r' || byte == '\n' || byte == '\v' || byte == '\f'; }
 
+constexpr qsizetype kJointSize = sizeof(kPackedLineJoint) - 1;
+
+// The size of the line break at a position: a line-break character, a joint, or none (0).
+qsizetype breakSizeAt(QByteArrayView text, qsizetype position) {
+    if (isLineBreak(text[position])) {
+        return 1;
+    }
+    const bool joint = text[position] == '<' && text.sliced(position).startsWith(kPackedLineJoint);
+    return joint ? kJointSize : 0;
+}
+
+// Appends the lines of a text split at the four line-break characters and at joints, each
+// line without the spaces that start it; lines left empty are dropped.
+void appendPackedLines(QByteArrayView text, QByteArrayList& lines) {
+    const auto appendLine = [&text, &lines](qsizetype start, qsizetype end) {
+        while (start < end && text[start] == ' ') {
+            ++start;
+        }
+        if (start < end) {
+            lines.append(text.sliced(start, end - start).toByteArray());
+        }
+    };
+    qsizetype lineStart = 0;
+    qsizetype position = 0;
+    while (position < text.size()) {
+        const qsizetype breakSize = breakSizeAt(text, position);
+        if (breakSize == 0) {
+            ++position;
+            continue;
+        }
+        appendLine(lineStart, position);
+        position += breakSize;
+        lineStart = position;
+    }
+    appendLine(lineStart, text.size());
+}
+
 }  // namespace
 
 std::optional<QByteArray> WritePackedTest(const QByteArray& titleLine,
@@ -110,39 +145,24 @@ std::optional<QByteArrayList> ReadPackedMarkup(const RecordContainer& container,
         return failed<Result>(errorText, QString::fromLatin1(kRecordOutOfBounds));
     }
     const qsizetype itemsToRead = *questionCount + 2;
-    QByteArray text;
+    QByteArrayList lines;
     for (qsizetype done = 1; done <= itemsToRead; ++done) {
-        const RecordRead item = ReadItemText(container, done + 1);
-        if (!item.bytes) {
-            return failed<Result>(errorText, item.error);
+        const std::optional<QByteArrayView> item = ItemTextView(container, done + 1);
+        if (!item) {
+            return failed<Result>(errorText, QString::fromLatin1(kRecordOutOfBounds));
         }
-        text.append(kItemLineBreak)
-            .append(DecipherString(*item.bytes).replace(kPackedLineJoint, kItemLineBreak));
+        // Items are separated by a line break, so splitting each on its own splits the whole.
+        appendPackedLines(DecipherString(*item), lines);
         if (progress) {
             progress(done, itemsToRead);
         }
     }
-    return SplitPackedMarkup(text);
+    return lines;
 }
 
-QByteArrayList SplitPackedMarkup(const QByteArray& text) {
+QByteArrayList SplitPackedMarkup(QByteArrayView text) {
     QByteArrayList lines;
-    QByteArray line;
-    const auto endLine = [&] {
-        if (!line.isEmpty()) {
-            lines.append(line);
-            line.clear();
-        }
-    };
-    for (const char byte : text) {
-        if (isLineBreak(byte)) {
-            endLine();
-        } else if (byte != ' ' || !line.isEmpty()) {
-            // Spaces are dropped only while nothing else has started the line.
-            line.append(byte);
-        }
-    }
-    endLine();
+    appendPackedLines(text, lines);
     return lines;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -41,8 +42,8 @@ std::optional<QByteArrayList> ReadPackedMarkup(const RecordContainer& container,
                                                QString* errorText = nullptr,
                                                const PackedReadProgress& progress = {});
 
-// Splits at CR, LF, vertical tab and form feed, drops the spaces (0x20 only) that start a line
-// and then every line left empty.
-QByteArrayList SplitPackedMarkup(const QByteArray& text);
+// Splits at CR, LF, vertical tab, form feed and joints, drops the spaces (0x20 only) that
+// start a line and then every line left empty.
+QByteArrayList SplitPackedMarkup(QByteArrayView text);
 
 }  // namespace quilmar

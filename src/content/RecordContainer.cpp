@@ -123,15 +123,24 @@ qsizetype RecordContainer::recordCount() const {
 }
 
 RecordRead RecordContainer::record(qsizetype index) const {
+    const std::optional<QByteArrayView> view = recordView(index);
+    return view ? RecordRead{view->toByteArray(), {}} : outOfBounds();
+}
+
+std::optional<QByteArrayView> RecordContainer::recordView(qsizetype index) const {
     if (index < 0 || index >= recordCount()) {
-        return outOfBounds();
+        return std::nullopt;
     }
     const qsizetype start = boundaries_[index] + kLengthFieldSize;
-    return {data_.mid(start, boundaries_[index + 1] - start), {}};
+    return QByteArrayView(data_).sliced(start, boundaries_[index + 1] - start);
 }
 
 RecordRead ReadItemText(const RecordContainer& container, qsizetype item) {
     return container.record(recordOfItem(item, 0));
+}
+
+std::optional<QByteArrayView> ItemTextView(const RecordContainer& container, qsizetype item) {
+    return container.recordView(recordOfItem(item, 0));
 }
 
 ExtractResult ExtractAttachment(const RecordContainer& container, qsizetype item,

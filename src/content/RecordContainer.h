@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -51,6 +52,9 @@ public:
     // Record n counted from 0 just after the signature.
     RecordRead record(qsizetype index) const;
 
+    // The same bytes without a copy, valid while the container stays open.
+    std::optional<QByteArrayView> recordView(qsizetype index) const;
+
 private:
     QByteArray data_;
     // Where each record's length field starts, and after the last one where it ends.
@@ -68,6 +72,7 @@ struct ExtractResult {
 
 // The text record of item k (counted from 1).
 RecordRead ReadItemText(const RecordContainer& container, qsizetype item);
+std::optional<QByteArrayView> ItemTextView(const RecordContainer& container, qsizetype item);
 
 // Writes an attachment of item k (counted from 1) to targetPath, replacing any file there and
 // creating the target's folder when it is missing. Nothing is written when the item has no

@@ -108,25 +108,23 @@ constexpr DecodeTable kDecodeTable = makeDecodeTable();
 
 // Only whole groups of four characters count; a group ending in "=" gives two bytes and
 // one ending in "==" gives one.
-QByteArray decodeBase64(const QByteArray& text) {
+QByteArray decodeBase64(QByteArrayView text) {
     const qsizetype groups = text.size() / 4;
-    QByteArray bytes;
-    bytes.reserve(groups * 3);
-    const char* group = text.constData();
+    QByteArray bytes(groups * 3, Qt::Uninitialized);
+    char* out = bytes.data();
+    const char* group = text.data();
     for (qsizetype index = 0; index < groups; ++index, group += 4) {
         std::uint32_t bits = 0;
         for (int position = 0; position < 4; ++position) {
             bits = (bits << 6) | kDecodeTable[static_cast<unsigned char>(group[position])];
         }
         const int byteCount = group[3] != kPadding ? 3 : group[2] != kPadding ? 2 : 1;
-        bytes.append(static_cast<char>(bits >> 16));
-        if (byteCount > 1) {
-            bytes.append(static_cast<char>(bits >> 8));
-        }
-        if (byteCount > 2) {
-            bytes.append(static_cast<char>(bits));
-        }
+        const char decoded[3] = {static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+                                 static_cast<char>(bits)};
+        std::memcpy(out, decoded, byteCount);
+        out += byteCount;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -138,7 +136,7 @@ QByteArray EncipherString(const QByteArray& plainText) {
     return encodeBase64(bytes);
 }
 
-QByteArray DecipherString(const QByteArray& cipherText) {
+QByteArray DecipherString(QByteArrayView cipherText) {
     QByteArray bytes = decodeBase64(cipherText);
     applyCfb8<Direction::Decipher>(bytes.data(), bytes.size());
     return bytes;

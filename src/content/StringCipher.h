@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace quilmar {
 
@@ -10,6 +11,6 @@ namespace quilmar {
 QByteArray EncipherString(const QByteArray& plainText);
 
 // Never fails: text that did not come from EncipherString deciphers to meaningless bytes.
-QByteArray DecipherString(const QByteArray& cipherText);
+QByteArray DecipherString(QByteArrayView cipherText);
 
 }  // namespace quilmar

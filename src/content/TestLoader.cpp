@@ -70,13 +70,13 @@ ReadOutcome readTextTest(const QString& path, TestSlot& slot, ProgressBar& bar) 
     }
     const double total = 2.0 * static_cast<double>(size);
     qint64 bytesRead = 0;
-    for (const QByteArray& line : SplitLines(*file.bytes)) {
+    ForEachLine(*file.bytes, [&](QByteArrayView line) {
         slot.SlotLines.append(DecipherString(line));
         if (bar.isShown()) {
             bytesRead += line.size() + 2;
             bar.raiseTo(kLoadBarWidth / total * static_cast<double>(bytesRead));
         }
-    }
+    });
     outcome.read = true;
     outcome.progressScale = size;
     return outcome;
@@ -126,6 +126,10 @@ void addBlockLine(TestSlot& slot, const QByteArray& line) {
 // half of the bar. Returns the number of questions.
 int parseLines(TestSlot& slot, ProgressBar& bar, qint64 progressScale) {
     slot.Header = TestHeader{};
+    // Growing a large question table step by step costs more than one look at the lines.
+    slot.Questions.reserve(
+        std::count_if(slot.SlotLines.cbegin(), slot.SlotLines.cend(),
+                      [](const QByteArray& line) { return line.startsWith("{Q"); }));
     TestHeaderReader headerReader;
     int questionCount = 0;
     const qsizetype lineCount = slot.SlotLines.size();

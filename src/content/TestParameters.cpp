@@ -109,6 +109,9 @@ QByteArray captionOrDefault(const QByteArray& params, const char* englishKey,
 }  // namespace
 
 void TestHeaderReader::readLine(const QByteArray& line, TestHeader& header) {
+    if (stopped_) {
+        return;
+    }
     const std::array<HeaderParameter, 6>& parameters = headerParameters();
     for (std::size_t index = 0; index < parameters.size(); ++index) {
         if (isSet_[index]) {

@@ -27,10 +27,11 @@ public:
     void readLine(const QByteArray& line, TestHeader& header);
 
     // After the first question no line sets a parameter any more.
-    void stop() { isSet_.fill(true); }
+    void stop() { stopped_ = true; }
 
 private:
     std::array<bool, 6> isSet_{};
+    bool stopped_ = false;
 };
 
 // "h:mm" or "h:mm:ss" (hours 0 to 23) as seconds; empty when the text is no time of day.

@@ -14,7 +14,7 @@ void TestSlot::ClearSlot() {
 void TestSlot::AddQuestion(const QByteArray& questionLine) {
     QuestionRow row;
     row.QuestionLine = questionLine;
-    Questions.append(row);
+    Questions.append(std::move(row));
     answerCount_ = 0;
 }
 

@@ -22,6 +22,13 @@ struct QuestionRow {
     bool operator==(const QuestionRow&) const = default;
 };
 
+}  // namespace quilmar
+
+// Rows move by plain copying when the question table grows.
+Q_DECLARE_TYPEINFO(quilmar::QuestionRow, Q_RELOCATABLE_TYPE);
+
+namespace quilmar {
+
 // One test in memory: its markup lines, its header and its question table.
 class TestSlot {
 public:

@@ -6,10 +6,8 @@
 namespace quilmar {
 
 QByteArrayList DecipherTextTest(const QByteArray& fileContent) {
-    QByteArrayList lines = SplitLines(fileContent);
-    for (QByteArray& line : lines) {
-        line = DecipherString(line);
-    }
+    QByteArrayList lines;
+    ForEachLine(fileContent, [&lines](QByteArrayView line) { lines.append(DecipherString(line)); });
     return lines;
 }
 
