@@ -233,6 +233,9 @@ TEST(PackedTestTest, SplitBreaksAtEveryLineEndAndDropsLeadingSpacesOnly) {
         {"  x  y  ", {"x  y  "}},
         {" \t x", {"\t x"}},
         {bytes("\0 a"sv), {bytes("\0 a"sv)}},
+        {"a<//br\\\\>  b<//br\\\\><//br\\\\>c", {"a", "b", "c"}},
+        {"<//br\\\\<//br\\\\>>", {"<//br\\\\", ">"}},
+        {"<//br\\> <//br>", {"<//br\\> <//br>"}},
     };
     for (const auto& [text, lines] : cases) {
         EXPECT_EQ(SplitPackedMarkup(text), lines) << text.toStdString();
