@@ -87,6 +87,30 @@ bool EqualFolded(const QByteArray& left, const QByteArray& right) {
     return true;
 }
 
+QByteArray HtmlEscape(const QByteArray& text) {
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (const char byte : text) {
+        switch (byte) {
+            case '&':
+                escaped.append("&amp;");
+                break;
+            case '<':
+                escaped.append("&lt;");
+                break;
+            case '>':
+                escaped.append("&gt;");
+                break;
+            case '"':
+                escaped.append("&quot;");
+                break;
+            default:
+                escaped.append(byte);
+        }
+    }
+    return escaped;
+}
+
 std::optional<qint32> ParseInt32(const QByteArray& text) {
     const char* begin = text.constData();
     const char* end = begin + text.size();

@@ -17,6 +17,9 @@ char FoldCase(char byte);
 
 bool EqualFolded(const QByteArray& left, const QByteArray& right);
 
+// Text typed by a person made safe to stand inside HTML: & < > " become entities.
+QByteArray HtmlEscape(const QByteArray& text);
+
 // A decimal whole number with an optional sign that fits 32 bits; nothing else (no blanks,
 // no hexadecimal).
 std::optional<qint32> ParseInt32(const QByteArray& text);

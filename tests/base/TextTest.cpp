@@ -53,5 +53,11 @@ TEST(FoldCaseTest, EqualFoldedIgnoresLetterCaseOnly) {
     EXPECT_FALSE(EqualFolded("\xC5", "\xA8"));  // Е is not Ё
 }
 
+TEST(HtmlEscapeTest, EscapesTheFourMarkupCharactersOnly) {
+    EXPECT_EQ(HtmlEscape("<b>\"A & B\"</b> 5<>10 '\xC0'"),
+              QByteArray("&lt;b&gt;&quot;A &amp; B&quot;&lt;/b&gt; 5&lt;&gt;10 '\xC0'"));
+    EXPECT_EQ(HtmlEscape(""), QByteArray());
+}
+
 }  // namespace
 }  // namespace quilmar
