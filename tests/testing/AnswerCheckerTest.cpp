@@ -1,0 +1,303 @@
+#include "testing/AnswerChecker.h"
+
+#include "base/Cp1251.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quilmar {
+namespace {
+
+QuestionRow question(const char16_t* line, std::initializer_list<const char16_t*> answers,
+                     const char16_t* params = u"") {
+    QuestionRow row;
+    row.QuestionLine = Cp1251(line);
+    int index = 0;
+    for (const char16_t* answer : answers) {
+        row.Answers[index++] = Cp1251(answer);
+    }
+    row.Params = Cp1251(params);
+    return row;
+}
+
+QList<int> fileOrder(const QuestionRow& row) {
+    QList<int> order;
+    for (int line = 0; line < AnswerCount(row); ++line) {
+        order.append(line);
+    }
+    return order;
+}
+
+class AnswerCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override { checker_.startRun(TestMode::Exam); }
+
+    void prepare(const QuestionRow& row, QList<int> order = {}) {
+        checker_.prepare(row, 1, order.isEmpty() ? fileOrder(row) : order, ReportDecorations{});
+    }
+
+    TAnswerChecker checker_;
+};
+
+TEST_F(AnswerCheckerTest, SingleChoiceFollowsTheShownPositions) {
+    const QuestionRow row = question(u"{Q}Q", {u"a", u"{A}b", u"c"});
+    prepare(row, {2, 0, 1});  // the marked answer is shown third
+    EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("3"));
+    EXPECT_EQ(checker_.GivenAnswer(), QByteArray("0"));
+    EXPECT_EQ(checker_.displayedAnswers(), QByteArrayList({"c", "a", "b"}));
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);  // nothing chosen
+    checker_.chooseOption(3);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
+    EXPECT_EQ(checker_.RightCount(), 1);
+}
+
+TEST_F(AnswerCheckerTest, SingleWithoutAMarkedAnswerCannotBeAnswered) {
+    prepare(question(u"{Q}Q", {u"a", u"b"}));
+    checker_.chooseOption(1);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);
+    EXPECT_TRUE(checker_.ReportTextLines().isEmpty());
+}
+
+TEST_F(AnswerCheckerTest, SingleWithTwoMarksTakesTheLaterPosition) {
+    prepare(question(u"{Q}Q", {u"{A}a", u"{A}b"}));
+    EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("2"));
+}
+
+TEST_F(AnswerCheckerTest, MultipleChoiceNeedsExactlyTheMarkedOptions) {
+    const QuestionRow row = question(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c", u"d"});
+    struct Case {
+        QList<int> ticks;
+        SubmitOutcome expected;
+    };
+    const Case cases[] = {
+        {{1, 3, 4}, SubmitOutcome::Wrong},
+        {{1, 3}, SubmitOutcome::Right},
+        {{}, SubmitOutcome::Ignored},
+        {{1, 3, 4, 4}, SubmitOutcome::Right},  // a second click takes a tick away
+    };
+    for (const Case& testCase : cases) {
+        prepare(row);
+        EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("10100"));
+        for (const int position : testCase.ticks) {
+            checker_.toggleOption(position);
+        }
+        EXPECT_EQ(checker_.submit(), testCase.expected) << testCase.ticks.size();
+    }
+}
+
+// One typed-answer case: the question, the typing, and whether the answer is then right.
+struct TypedCase {
+    const char* description;
+    QuestionRow row;
+    std::function<void(TAnswerChecker&)> type;
+    SubmitOutcome expected;
+};
+
+TEST_F(AnswerCheckerTest, TypedAnswersFoldCaseAndMatchListsAndIntervals) {
+    const auto typed = [](const char16_t* text) {
+        return [text](TAnswerChecker& checker) { checker.setTypedText(Cp1251(text)); };
+    };
+    const auto boxes = [](const char16_t* first, const char16_t* second) {
+        return [first, second](TAnswerChecker& checker) {
+            checker.setRangeTexts(Cp1251(first), Cp1251(second));
+        };
+    };
+    const auto number = [](const char* text) {
+        return [text](TAnswerChecker& checker) { checker.setBelongText(text); };
+    };
+    const TypedCase cases[] = {
+        {"input folded", question(u"{Q=input}Q", {u"Ответ"}), typed(u"ОТВЕТ"),
+         SubmitOutcome::Right},
+        {"input with register", question(u"{Q=input}Q", {u"Ответ"}, u"register=yes"),
+         typed(u"ОТВЕТ"), SubmitOutcome::Wrong},
+        {"input mark optional", question(u"{Q=input}Q", {u"{A}Ответ"}), typed(u"ответ"),
+         SubmitOutcome::Right},
+        {"input list", question(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"),
+         typed(u"moscow"), SubmitOutcome::Right},
+        {"input list, trailing space", question(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"),
+         typed(u"москва "), SubmitOutcome::Wrong},
+        {"input list by the Russian key",
+         question(u"{Q=input}Q", {u"а;б"}, u"несколько=да"), typed(u"Б"), SubmitOutcome::Right},
+        {"input not trimmed", question(u"{Q=input}Q", {u"Ответ"}), typed(u" ответ"),
+         SubmitOutcome::Wrong},
+        {"range", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"5", u"10"), SubmitOutcome::Right},
+        {"range is textual", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"05", u"10"),
+         SubmitOutcome::Wrong},
+        {"range list", question(u"{Q=range}Q", {u"1<>2; A<>B"}, u"some=yes"), boxes(u"a", u"b"),
+         SubmitOutcome::Right},
+        {"range empty boxes", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"", u""),
+         SubmitOutcome::Wrong},
+        {"belong list hit", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+         number("15"), SubmitOutcome::Right},
+        {"belong list miss", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+         number("12"), SubmitOutcome::Wrong},
+        {"belong point", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+         number("7.5"), SubmitOutcome::Right},
+        {"belong inclusive", question(u"{Q=belong}Q", {u"5<>10"}), number("10"),
+         SubmitOutcome::Right},
+        {"belong just outside", question(u"{Q=belong}Q", {u"5<>10"}), number("10,01"),
+         SubmitOutcome::Wrong},
+        {"belong bounds with points", question(u"{Q=belong}Q", {u"0.5<>1.5"}), number("1"),
+         SubmitOutcome::Right},
+        {"belong without <> holds no number", question(u"{Q=belong}Q", {u"5"}), number("6"),
+         SubmitOutcome::Wrong},
+        {"belong without <> still equal as text", question(u"{Q=belong}Q", {u"5"}), number("5"),
+         SubmitOutcome::Right},
+        {"belong bound not a number", question(u"{Q=belong}Q", {u"a<>10"}), number("5"),
+         SubmitOutcome::Wrong},
+        {"belong malformed entry", question(u"{Q=belong}Q", {u"5<>10"}), number("5-"),
+         SubmitOutcome::Ignored},
+        {"belong empty list item", question(u"{Q=belong}Q", {u"5<>10;;15<>20"}, u"some=yes"),
+         number("16"), SubmitOutcome::Right},
+    };
+    for (const TypedCase& testCase : cases) {
+        prepare(testCase.row);
+        testCase.type(checker_);
+        EXPECT_EQ(checker_.submit(), testCase.expected) << testCase.description;
+    }
+}
+
+TEST_F(AnswerCheckerTest, AnswerListsSwitchBetweenFullAndDisplayForms) {
+    prepare(question(u"{Q=input}Q", {u"Москва; Moscow"}, u"some=yes"));
+    EXPECT_EQ(checker_.RightAnswerLabel(), Cp1251(u"Верный ответ, любой из"));
+    checker_.setTypedText("x");
+    EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"<br>москва<br>moscow"));
+    checker_.setTypedText("mos");
+    EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"<br>москва<br>moscow"));
+    checker_.setTypedText("moscow");
+    EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"<br>москва<br>moscow<br>"));
+    EXPECT_EQ(checker_.GivenAnswer(), checker_.ExpectedAnswer());
+    EXPECT_EQ(checker_.GivenAnswerShown(), QByteArray("moscow"));
+}
+
+TEST_F(AnswerCheckerTest, BelongNumbersAreWrittenBackInShortForm) {
+    prepare(question(u"{Q=belong}Q", {u"100<>200"}));
+    EXPECT_EQ(checker_.RightAnswerLabel(), Cp1251(u"Верный интервал"));
+    for (const auto& [typed, shown] : {std::pair{"007", "7"}, {"1,50", "1,5"}, {"7.5", "7,5"}}) {
+        checker_.setBelongText(typed);
+        EXPECT_EQ(checker_.GivenAnswerShown(), QByteArray(shown)) << typed;
+    }
+    checker_.setBelongText("1,2,3");
+    EXPECT_EQ(checker_.GivenAnswer(), QByteArray());
+}
+
+TEST_F(AnswerCheckerTest, OrderAndMatchCompareRowsWithFileOrder) {
+    prepare(question(u"{Q=order}Q", {u"1", u"2", u"3"}), {2, 0, 1});
+    EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("<br>1<br>2<br>3"));
+    EXPECT_EQ(checker_.GivenAnswer(), QByteArray("<br>3<br>1<br>2"));
+    checker_.beginExchange();
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);  // rows still moving
+    checker_.setRowTexts({"1", "2", "3"});
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
+
+    prepare(question(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
+    EXPECT_EQ(checker_.matchRightParts(), QByteArrayList({"1", "2=x", ""}));
+    EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("<br>A=1<br>B=2=x<br>C="));
+    EXPECT_EQ(checker_.GivenAnswer(), QByteArray("<br>B=1<br>C=2=x<br>A="));
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Wrong);
+    prepare(question(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
+    checker_.setRowTexts({"A", "B", "C"});
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
+}
+
+TEST_F(AnswerCheckerTest, FactComparesCaptions) {
+    struct Case {
+        const char16_t* answer;
+        const char16_t* chosen;
+        SubmitOutcome expected;
+    };
+    const Case cases[] = {
+        {u"истина", u"Верно", SubmitOutcome::Right},
+        {u"{A}true", u"Верно", SubmitOutcome::Right},
+        {u"True", u"Неверно", SubmitOutcome::Right},
+        {u"false", u"Верно", SubmitOutcome::Wrong},
+    };
+    for (const Case& testCase : cases) {
+        prepare(question(u"{Q=fact}Q", {testCase.answer}, u"true=Верно; false=Неверно"));
+        EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);
+        checker_.chooseStatement(Cp1251(testCase.chosen));
+        EXPECT_EQ(checker_.submit(), testCase.expected)
+            << QString::fromUtf16(testCase.answer).toStdString();
+    }
+    prepare(question(u"{Q=fact}Q", {u"true"}));
+    EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"Да"));
+}
+
+TEST_F(AnswerCheckerTest, VerificationCountsOnlyFirstAttemptsAndPrefixesLaterOnes) {
+    checker_.startRun(TestMode::Verification);
+    const QuestionRow row = question(u"{Q}Столица?", {u"Лион", u"{A}Париж"});
+    checker_.prepare(row, 4, {0, 1}, ReportDecorations{});
+    checker_.chooseOption(1);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Wrong);
+    EXPECT_TRUE(checker_.WrongAtQuestion());
+    checker_.chooseOption(2);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
+    EXPECT_EQ(checker_.RightCount(), 0);
+    EXPECT_EQ(checker_.AttemptNumber(), 2);
+    EXPECT_EQ(checker_.AttemptPrefixText(), Cp1251(u"Попытка №2. "));
+    const QByteArrayList text = checker_.ReportTextLines();
+    EXPECT_EQ(text.at(1), Cp1251(u"4.\tСтолица?"));
+    EXPECT_EQ(text.at(5), Cp1251(u"4.\tПопытка №2. Столица?"));
+    EXPECT_TRUE(checker_.ReportHtmlLines().at(3).contains(
+        Cp1251(u"<b><font color=\"blue\">Попытка №2</font>. Столица?</b>")));
+
+    checker_.prepare(row, 5, {0, 1}, ReportDecorations{});
+    EXPECT_FALSE(checker_.WrongAtQuestion());
+    checker_.chooseOption(2);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
+    EXPECT_EQ(checker_.RightCount(), 1);
+}
+
+TEST_F(AnswerCheckerTest, ExamCountsEveryRightAnswerAndNothingAfterTheEnd) {
+    const QuestionRow row = question(u"{Q}Q", {u"{A}a"});
+    prepare(row);
+    checker_.chooseOption(1);
+    checker_.submit();
+    checker_.endRun();
+    prepare(row);
+    checker_.chooseOption(1);
+    EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);
+    EXPECT_EQ(checker_.RightCount(), 1);
+    checker_.startRun(TestMode::Exam);
+    EXPECT_EQ(checker_.RightCount(), 0);
+    EXPECT_TRUE(checker_.ReportHtmlLines().isEmpty());
+}
+
+TEST_F(AnswerCheckerTest, PresentationOrderIsAPermutationOrFileOrder) {
+    TRandomEngine random;
+    EXPECT_EQ(PresentationOrder(4, false, random), QList<int>({0, 1, 2, 3}));
+    QList<int> shuffled = PresentationOrder(5, true, random);
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, QList<int>({0, 1, 2, 3, 4}));
+    EXPECT_EQ(AnswerCount(question(u"{Q}Q", {u"a", u"b", u"", u"d"})), 2);
+}
+
+TEST_F(AnswerCheckerTest, PromptShowsTheRightAnswerInTheAnswerColour) {
+    struct Case {
+        QuestionRow row;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {question(u"{Q}Q", {u"a", u"{A}b"}), u"<font color=\"#0a0b0c\"><b>Верный ответ:</b> b</font>"},
+        {question(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c"}),
+         u"<font color=\"#0a0b0c\"><b>Верные ответы:</b> <br>a<br>c</font>"},
+        {question(u"{Q=range}Q", {u"1<>2"}),
+         u"<font color=\"#0a0b0c\"><b>Верный диапазон:</b> 1<>2</font>"},
+        {question(u"{Q=order}Q", {u"x", u"y"}),
+         u"<font color=\"#0a0b0c\"><b>Верная последовательность:</b> <br>x<br>y</font>"},
+        {question(u"{Q=match}Q", {u"a=1"}),
+         u"<font color=\"#0a0b0c\"><b>Верное сопоставление:</b> <br>a=1</font>"},
+        {question(u"{Q=fact}Q", {u"false"}),
+         u"<font color=\"#0a0b0c\"><b>Верное утверждение:</b> Нет</font>"},
+    };
+    for (const Case& testCase : cases) {
+        prepare(testCase.row);
+        EXPECT_EQ(checker_.promptHtml(0x0A0B0C), Cp1251(testCase.expected));
+    }
+}
+
+}  // namespace
+}  // namespace quilmar
