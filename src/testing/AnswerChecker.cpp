@@ -17,9 +17,7 @@ QByteArray withoutRightMark(const QByteArray& line) {
     return line.startsWith(kRightAnswerMark) ? line.mid(qstrlen(kRightAnswerMark)) : line;
 }
 
-bool isMarkedRight(const QByteArray& line) {
-    return line.startsWith(kRightAnswerMark);
-}
+bool isMarkedRight(const QByteArray& line) { return line.startsWith(kRightAnswerMark); }
 
 // A list written with ";" in its full form: every item between two "<br>" marks.
 QByteArray fullListForm(const QByteArray& list) {
@@ -237,9 +235,7 @@ QByteArrayList TAnswerChecker::displayedAnswers() const {
     return answers;
 }
 
-void TAnswerChecker::chooseOption(int position) {
-    given_ = QByteArray::number(position);
-}
+void TAnswerChecker::chooseOption(int position) { given_ = QByteArray::number(position); }
 
 void TAnswerChecker::toggleOption(int position) {
     if (position >= 1 && position <= kMultipleWidth) {
@@ -303,9 +299,7 @@ bool TAnswerChecker::belongMatches(double number) {
     return false;
 }
 
-void TAnswerChecker::beginExchange() {
-    given_.clear();
-}
+void TAnswerChecker::beginExchange() { given_.clear(); }
 
 void TAnswerChecker::setRowTexts(const QByteArrayList& rows) {
     rows_ = rows;
@@ -322,9 +316,7 @@ void TAnswerChecker::rebuildRows() {
     }
 }
 
-void TAnswerChecker::chooseStatement(const QByteArray& caption) {
-    given_ = caption;
-}
+void TAnswerChecker::chooseStatement(const QByteArray& caption) { given_ = caption; }
 
 SubmitOutcome TAnswerChecker::submit() {
     const QByteArray empty = emptyValue();
@@ -447,8 +439,8 @@ void TAnswerChecker::appendReportEntry(bool right) {
         "</b>" + decorations_.AttachedTextNote + decorations_.AttachedFileNote + "</td></tr>");
 
     const Outcome pieces = outcome(right);
-    const QByteArray rowStart = "<tr valign=\"top\"><td></td><td style=\"width:100%\"" +
-                                decorations_.AnswerCellSpan + '>';
+    const QByteArray rowStart =
+        "<tr valign=\"top\"><td></td><td style=\"width:100%\"" + decorations_.AnswerCellSpan + '>';
     const QByteArray rowEnd = "</td>" + decorations_.ImageCell + "</tr></table>";
     if (right) {
         reportHtmlLines_.append(rowStart + Cp1251(u"<font color=\"green\"><b>Верно:</b> ") +

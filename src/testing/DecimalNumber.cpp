@@ -10,9 +10,7 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kSmallestFixedExponent = -5;
 
-bool isDigit(char byte) {
-    return byte >= '0' && byte <= '9';
-}
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 // Digits with at most one comma among them and at least one digit.
 bool isDecimalBody(const QByteArray& body) {
@@ -61,7 +59,8 @@ QByteArray fixedNotation(const DecimalDigits& number) {
     } else if (number.digits.size() <= number.exponent + 1) {
         text = number.digits + QByteArray(number.exponent + 1 - number.digits.size(), '0');
     } else {
-        text = number.digits.left(number.exponent + 1) + ',' + number.digits.mid(number.exponent + 1);
+        text =
+            number.digits.left(number.exponent + 1) + ',' + number.digits.mid(number.exponent + 1);
     }
     return number.negative ? '-' + text : text;
 }

@@ -11,15 +11,27 @@ TEST(DecimalNumberTest, ReadsCommaDecimalsOnly) {
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"7", 7.0},         {"007", 7.0},       {"1,50", 1.5},     {"-2,25", -2.25},
-        {",5", 0.5},        {"5,", 5.0},        {"-,5", -0.5},     {"0", 0.0},
-        {"", std::nullopt}, {",", std::nullopt}, {"-", std::nullopt}, {"1,2,3", std::nullopt},
-        {"5-3", std::nullopt}, {"--5", std::nullopt}, {"7.5", std::nullopt}, {" 5", std::nullopt},
-        {"1e5", std::nullopt}, {"+5", std::nullopt},
+        {"7", 7.0},
+        {"007", 7.0},
+        {"1,50", 1.5},
+        {"-2,25", -2.25},
+        {",5", 0.5},
+        {"5,", 5.0},
+        {"-,5", -0.5},
+        {"0", 0.0},
+        {"", std::nullopt},
+        {",", std::nullopt},
+        {"-", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"5-3", std::nullopt},
+        {"--5", std::nullopt},
+        {"7.5", std::nullopt},
+        {" 5", std::nullopt},
+        {"1e5", std::nullopt},
+        {"+5", std::nullopt},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(ParseDecimalComma(testCase.text), testCase.expected)
-            << testCase.text.constData();
+        EXPECT_EQ(ParseDecimalComma(testCase.text), testCase.expected) << testCase.text.constData();
     }
 }
 
