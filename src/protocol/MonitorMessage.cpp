@@ -1,6 +1,6 @@
 #include "protocol/MonitorMessage.h"
 
-#include <QTime>
+#include "base/ClockText.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,19 +11,12 @@ namespace {
 constexpr char kFieldStart = '\x03';
 constexpr char kNameEnd = '\x04';
 
-QByteArray fieldHeader(const QByteArray& name) {
-    return kFieldStart + name + kNameEnd + '=';
-}
+QByteArray fieldHeader(const QByteArray& name) { return kFieldStart + name + kNameEnd + '='; }
 
 // The framing bytes never reach the wire inside a value, whatever the test taker typed.
 QByteArray framingSafe(QByteArray value) {
     value.removeIf([](char byte) { return byte == kFieldStart || byte == kNameEnd; });
     return value;
-}
-
-// Hours wrap at midnight, as a time of day would.
-QByteArray clockText(int seconds) {
-    return QTime(0, 0).addSecs(seconds).toString(u"hh:mm:ss").toLatin1();
 }
 
 class MessageBuilder {
@@ -56,7 +49,7 @@ QByteArray runMessage(const MonitorRun& run, const RunFigures& figures) {
     builder.add("id", run.stationId)
         .add("name", run.userName)
         .add("test", run.testName)
-        .add("time", clockText(figures.elapsedSeconds))
+        .add("time", ClockText(figures.elapsedSeconds))
         .add("qtotal", run.questionCount)
         .add("qnum", figures.answered)
         .add("truenum", figures.rightCount);

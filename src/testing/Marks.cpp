@@ -64,7 +64,8 @@ int Percent(int rightCount, int questionCount) {
     if (questionCount == 0) {
         return 0;
     }
-    // Extended precision keeps the halves exact that decide the rounding (37.5 gives 38).
+    // Divided first, then scaled in extended precision: 23 of 40 then comes to exactly 57.5
+    // and rounds to 58, where double precision would fall just short of the half.
     const long double share = static_cast<long double>(rightCount) / questionCount;
     return static_cast<int>(std::nearbyintl(share * 100));
 }

@@ -1,5 +1,6 @@
 #include "testing/ReportDocument.h"
 
+#include "base/ClockText.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "base/Lines.h"
@@ -21,8 +22,7 @@ constexpr char kHtmlMarginCell[] = "<td style=\"width:25px\" align=\"right\"></t
 constexpr std::array<const char16_t*, 7> kDayNames = {u"Пн", u"Вт", u"Ср", u"Чт",
                                                       u"Пт", u"Сб", u"Вс"};
 constexpr std::array<const char16_t*, 12> kMonthNames = {
-    u"янв", u"фев", u"мар", u"апр", u"май", u"июн",
-    u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"};
+    u"янв", u"фев", u"мар", u"апр", u"май", u"июн", u"июл", u"авг", u"сен", u"окт", u"ноя", u"дек"};
 
 bool hasUserName(const ReportInputs& inputs) { return inputs.userName != Cp1251(kNoUserName); }
 
@@ -41,11 +41,6 @@ QByteArray preparedByLine(const ReportInputs& inputs) {
            Cp1251(u" в ") + inputs.reportStamp + Cp1251(u" г.");
 }
 
-// Hours wrap at midnight, as a time of day would.
-QByteArray clockText(int seconds) {
-    return QTime(0, 0).addSecs(seconds).toString(u"hh:mm:ss").toLatin1();
-}
-
 // The counts, the percentage (with percentSuffix after it) and the time, then the mark line
 // when a mark was given.
 QByteArrayList figureLines(const ReportInputs& inputs, const QByteArray& percentSuffix) {
@@ -54,7 +49,7 @@ QByteArrayList figureLines(const ReportInputs& inputs, const QByteArray& percent
         Cp1251(u"Неверных ответов: ") +
             QByteArray::number(inputs.questionCount - inputs.rightCount),
         Cp1251(u"Процент верных: ") + QByteArray::number(inputs.percent) + percentSuffix,
-        Cp1251(u"Затраченное время: ") + clockText(inputs.elapsedSeconds),
+        Cp1251(u"Затраченное время: ") + ClockText(inputs.elapsedSeconds),
     };
     if (!inputs.markLine.isEmpty()) {
         lines.append(inputs.markLine);
@@ -100,8 +95,8 @@ QByteArrayList htmlHeadingTable(const ReportInputs& inputs) {
     }
     lines += {"  <tr>", QByteArray("    ") + kHtmlMarginCell, "    <td><i>"};
     lines += htmlFigureLines(inputs, "    ");
-    lines += {"    </i></td>", "    <td align=\"right\"></td>", "  </tr>", "</table>", "",
-              "<hr>", ""};
+    lines +=
+        {"    </i></td>", "    <td align=\"right\"></td>", "  </tr>", "</table>", "", "<hr>", ""};
     return lines;
 }
 
@@ -150,10 +145,9 @@ QByteArray pageHeadingRow(const QByteArray& content) {
 
 QByteArray pageNumberRow(const ReportInputs& inputs, int page, int pageCount) {
     return QByteArray("<tr>") + kHtmlMarginCell +
-           "<td></td><td align=\"right\"><font size=\"-1\"><i>Quilmar v" +
-           inputs.programVersion + Cp1251(u" (стр. ") + QByteArray::number(page) +
-           Cp1251(u" из ") + QByteArray::number(pageCount) + ") " + inputs.printStamp +
-           "</i></font></td></tr>";
+           "<td></td><td align=\"right\"><font size=\"-1\"><i>Quilmar v" + inputs.programVersion +
+           Cp1251(u" (стр. ") + QByteArray::number(page) + Cp1251(u" из ") +
+           QByteArray::number(pageCount) + ") " + inputs.printStamp + "</i></font></td></tr>";
 }
 
 QByteArrayList pageHeading(const ReportInputs& inputs) {

@@ -54,7 +54,7 @@ QByteArray PrintStamp(const QDateTime& moment);
 QByteArray FileSafeName(const QByteArray& userName);
 
 // The automatic log of a run: "yyyy-mm-dd_hh-mm-ss_<name>.txt" in the folder Logs of the
-// program folder, which the writer creates when it is missing.
+// program folder. The folder may not exist yet; whoever writes the log creates it.
 QString LogFolderPath(const QString& programFolder);
 QString LogFilePath(const QString& programFolder, const QDateTime& moment,
                     const QByteArray& userName);

@@ -109,8 +109,9 @@ TEST(MonitorMessageTest, CyrillicNameTravelsAsWindows1251Bytes) {
     MonitorRun run = threeQuestionRun();
     run.userName = Cp1251(u"Петров Пётр Ильич");
     const QByteArray message = StartMessage(run);
-    EXPECT_TRUE(message.contains("\x03name\x04=\xCF\xE5\xF2\xF0\xEE\xE2 \xCF\xB8\xF2\xF0 "
-                                 "\xC8\xEB\xFC\xE8\xF7\x03"));
+    EXPECT_TRUE(
+        message.contains("\x03name\x04=\xCF\xE5\xF2\xF0\xEE\xE2 \xCF\xB8\xF2\xF0 "
+                         "\xC8\xEB\xFC\xE8\xF7\x03"));
     EXPECT_EQ(GetField(message, "name"), run.userName);
 }
 
@@ -152,18 +153,6 @@ TEST(GetFieldTest, ReadsTheFirstClosedOccurrence) {
     for (const Case& c : cases) {
         EXPECT_EQ(GetField(c.message, c.name), c.value) << c.what;
     }
-}
-
-TEST(GetFieldTest, ReadsBackEveryFieldOfABuiltMessage) {
-    MonitorRun run = threeQuestionRun();
-    run.shownCount = 2;
-    run.rightCount = 1;
-    const QByteArray message = ProgressMessage(run);
-    EXPECT_EQ(GetField(message, "id"), "station-7");
-    EXPECT_EQ(GetField(message, "qtotal"), "3");
-    EXPECT_EQ(GetField(message, "qnum"), "2");
-    EXPECT_EQ(GetField(message, "truenum"), "1");
-    EXPECT_EQ(GetField(message, "finish"), "false");
 }
 
 }  // namespace

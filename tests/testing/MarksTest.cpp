@@ -11,20 +11,25 @@ namespace {
 
 TEST(PercentTest, RoundsTheExtendedShareHalfToEven) {
     struct Case {
+        const char* what;
         int right;
         int questions;
         int percent;
     };
     const Case cases[] = {
-        {1, 8, 12},     // 12.5 goes down to the even 12
-        {3, 8, 38},     // 37.5 goes up to the even 38
-        {23, 40, 58},   // 57.5 in extended precision; double precision falls just short
-        {59, 200, 29},  // the share lies just below 29.5 in binary
-        {1, 3, 33},   {2, 3, 67}, {0, 5, 0}, {5, 5, 100},
-        {0, 0, 0},    {3, 0, 0},  // no questions: no division
+        {"12.5 goes down to the even 12", 1, 8, 12},
+        {"37.5 goes up to the even 38", 3, 8, 38},
+        {"57.5 only in extended precision", 23, 40, 58},
+        {"a share just below 29.5 in binary", 59, 200, 29},
+        {"a third", 1, 3, 33},
+        {"two thirds", 2, 3, 67},
+        {"none right", 0, 5, 0},
+        {"all right", 5, 5, 100},
+        {"no questions", 0, 0, 0},
+        {"no questions, stray right count", 3, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Percent(c.right, c.questions), c.percent) << c.right << " of " << c.questions;
+        EXPECT_EQ(Percent(c.right, c.questions), c.percent) << c.what;
     }
 }
 
@@ -46,7 +51,7 @@ AppSettings passMarkAt(qint32 passPercent) {
     return settings;
 }
 
-TEST(MarkForPercentTest, GivesTheMarkAndItsPicture) {
+TEST(MarksTest, GivesTheMarkAndItsPicture) {
     struct Case {
         const char* what;
         AppSettings settings;
@@ -87,7 +92,7 @@ TEST(MarkForPercentTest, GivesTheMarkAndItsPicture) {
     }
 }
 
-TEST(MarkForPercentTest, MarksOffGiveNoMarkInEitherMode) {
+TEST(MarksTest, MarksOffGiveNoMarkInEitherMode) {
     for (const bool rating : {true, false}) {
         AppSettings settings = defaultMarking();
         settings.Mark = false;
@@ -98,7 +103,7 @@ TEST(MarkForPercentTest, MarksOffGiveNoMarkInEitherMode) {
     }
 }
 
-TEST(MarkHeaderVisibleTest, NeedsTheScaleAndTheHeader) {
+TEST(MarksTest, HeaderNeedsTheScaleAndTheHeaderSetting) {
     for (const bool rating : {true, false}) {
         for (const bool header : {true, false}) {
             AppSettings settings = defaultMarking();
@@ -110,7 +115,7 @@ TEST(MarkHeaderVisibleTest, NeedsTheScaleAndTheHeader) {
     }
 }
 
-TEST(MarkLineTest, NamesTheMarkInOneOfThreeForms) {
+TEST(MarksTest, MarkLineNamesTheMarkInOneOfThreeForms) {
     struct Case {
         const char* what;
         bool rating;
