@@ -1,0 +1,55 @@
+#include "widgets/PictureButton.h"
+
+#include "widgets/ThemeFolder.h"
+
+#include <QMouseEvent>
+
+namespace quilmar {
+
+TPictureButton::TPictureButton(const ThemeFolder& theme, QString pictureName, QWidget* parent,
+                               bool magentaSeeThrough)
+    : QLabel(parent),
+      theme_(theme),
+      pictureName_(std::move(pictureName)),
+      magentaSeeThrough_(magentaSeeThrough) {
+    setCursor(Qt::PointingHandCursor);
+    showState(0);
+    connect(&theme_, &ThemeFolder::themeChanged, this, [this] { showState(0); });
+}
+
+QString TPictureButton::stateFile(int state) const {
+    return pictureName_ + QString::number(state) + QStringLiteral(".png");
+}
+
+void TPictureButton::showState(int state) {
+    setPixmap(theme_.picture(stateFile(state), magentaSeeThrough_));
+}
+
+void TPictureButton::enterEvent(QEnterEvent* event) {
+    QLabel::enterEvent(event);
+    if (isEnabled()) {
+        showState(1);
+    }
+}
+
+void TPictureButton::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    showState(0);
+}
+
+void TPictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() &&
+        rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+void TPictureButton::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        showState(0);
+    }
+}
+
+}  // namespace quilmar

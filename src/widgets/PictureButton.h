@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLabel>
+
+namespace quilmar {
+
+class ThemeFolder;
+
+// A button that is a theme picture: "<name>0.png" at rest and "<name>1.png" under the mouse
+// (the "_s" and "_m" families are names like any other). Pictures are loaded from the theme
+// in use when they are needed.
+class TPictureButton : public QLabel {
+    Q_OBJECT
+
+public:
+    TPictureButton(const ThemeFolder& theme, QString pictureName, QWidget* parent = nullptr,
+                   bool magentaSeeThrough = false);
+
+    const QString& pictureName() const { return pictureName_; }
+    // The file shown in a state: 0 at rest, 1 under the mouse.
+    QString stateFile(int state) const;
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showState(int state);
+
+    const ThemeFolder& theme_;
+    QString pictureName_;
+    bool magentaSeeThrough_;
+};
+
+}  // namespace quilmar

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace quilmar {
+
+class ThemeFolder;
+
+// A check box or radio button drawn by four theme pictures: 0 unchecked, 1 checked,
+// 2 unchecked under the mouse (also the look of an option that is not available), 3 checked
+// under the mouse. The checked state is kept as a tag: -1 checked, 0 not. A click on the
+// caption acts like a click on the picture.
+class TPictureCheck : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { CheckBox, RadioButton };
+
+    TPictureCheck(const ThemeFolder& theme, QString pictureName, Kind kind, const QString& caption,
+                  QWidget* parent = nullptr);
+
+    int tag() const { return tag_; }
+    bool isChecked() const { return tag_ == kCheckedTag; }
+    // Shows the resting picture of the new state.
+    void setChecked(bool checked);
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // For owners with rules of their own (a radio group, options that depend on others).
+    void showState(int state);
+    int shownState() const { return shownState_; }
+    QString stateFile(int state) const;
+
+    QLabel* pictureLabel() const { return picture_; }
+    QLabel* captionLabel() const { return caption_; }
+
+    static constexpr int kCheckedTag = -1;
+
+signals:
+    // A click changed the control: a check box toggled, a radio button was selected.
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int restingState() const;
+    int hoverState() const;
+
+    const ThemeFolder& theme_;
+    QString pictureName_;
+    Kind kind_;
+    QLabel* picture_;
+    QLabel* caption_;
+    int tag_ = 0;
+    int shownState_ = 0;
+};
+
+}  // namespace quilmar
