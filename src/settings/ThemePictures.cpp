@@ -1,5 +1,8 @@
 #include "settings/ThemePictures.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quilmar {
 
 const QStringList& RequiredThemePictures() {
@@ -239,6 +242,24 @@ const QStringList& RequiredThemePictures() {
         "editsettings_s1.png",
     };
     return pictures;
+}
+
+QStringList MissingThemePictures(const QString& themeFolder) {
+    const QDir folder(themeFolder);
+    QStringList missing;
+    for (const QString& picture : RequiredThemePictures()) {
+        const QString path = QDir::toNativeSeparators(folder.absoluteFilePath(picture));
+        if (!QFileInfo(path).isFile()) {
+            missing.append(path);
+        }
+    }
+    return missing;
+}
+
+QString MissingThemePictureMessage(const QString& picturePath) {
+    return picturePath + QStringLiteral(
+                             "\r\nОбнаружено отсутствие одного или нескольких графических файлов "
+                             "для темы. Выполните переустановку программы.\rError#004");
 }
 
 }  // namespace quilmar

@@ -1,6 +1,9 @@
+#include "base/Cp1251.h"
+#include "base/ProgramInfo.h"
 #include "settings/SettingsStore.h"
-#include "shell/ProgramInfo.h"
 #include "widgets/QtPromptService.h"
+#include "widgets/Theme.h"
+#include "widgets/ThemeFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,20 +33,30 @@ int main(int argc, char* argv[]) {
     installRussianTranslation(application, translator);
 
     quilmar::QtPromptService prompts(title);
-    const quilmar::RegistryFile registry(
-        quilmar::RegistryFilePath(QCoreApplication::applicationDirPath()));
-    const quilmar::SettingsLoadResult loaded = quilmar::LoadSettings(registry.readKey(), prompts);
-    if (loaded.startupAborted) {
-        return 1;
-    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    quilmar::ThemeFolder themeFolder(programDir);
+    quilmar::TTheme theme(themeFolder, prompts);
 
     // The start window takes this place once the shell is built.
     QWidget window;
     window.setWindowTitle(title);
+    theme.registerWindow(&window);
     auto* layout = new QVBoxLayout(&window);
+    auto* logo = new QLabel(&window);
+    layout->addWidget(logo, 0, Qt::AlignCenter);
     layout->addWidget(
-        new QLabel(QStringLiteral("%1, версия %2").arg(title, QApplication::applicationVersion())));
-    window.resize(480, 200);
+        new QLabel(QStringLiteral("%1, версия %2").arg(title, QApplication::applicationVersion())),
+        0, Qt::AlignCenter);
+
+    const quilmar::RegistryFile registry(quilmar::RegistryFilePath(programDir));
+    const quilmar::SettingsLoadResult loaded = quilmar::LoadSettings(registry.readKey(), prompts);
+    themeFolder.setActiveTheme(quilmar::FromCp1251(loaded.settings.Skin));
+    const bool themeApplied = theme.ApplyTheme();
+    if (loaded.startupAborted || !themeApplied) {
+        return 1;
+    }
+    logo->setPixmap(themeFolder.picture(QStringLiteral("logo.png"), true));
+    window.resize(480, 240);
     window.show();
     return QApplication::exec();
 }

@@ -66,20 +66,28 @@ int TPictureCheck::hoverState() const { return isChecked() ? kCheckedHover : kUn
 
 void TPictureCheck::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (isEnabled()) {
+    emit pointerEntered();
+    if (!ownerDriven_ && isEnabled()) {
         showState(hoverState());
     }
 }
 
 void TPictureCheck::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    showState(restingState());
+    emit pointerLeft();
+    if (!ownerDriven_) {
+        showState(restingState());
+    }
 }
 
 void TPictureCheck::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     const bool inside = rect().contains(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !isEnabled() || !inside) {
+        return;
+    }
+    if (ownerDriven_) {
+        emit clicked();
         return;
     }
     const bool checked = kind_ == Kind::RadioButton ? true : !isChecked();
@@ -90,7 +98,7 @@ void TPictureCheck::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPictureCheck::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
+    if (event->type() == QEvent::EnabledChange && !ownerDriven_) {
         showState(restingState());
     }
 }

@@ -28,7 +28,9 @@ public:
     void setCaption(const QString& caption);
     QString caption() const;
 
-    // For owners with rules of their own (a radio group, options that depend on others).
+    // For owners with rules of their own (options that depend on each other): the control
+    // then only reports the mouse and shows what the owner sets.
+    void setOwnerDriven(bool ownerDriven) { ownerDriven_ = ownerDriven; }
     void showState(int state);
     int shownState() const { return shownState_; }
     QString stateFile(int state) const;
@@ -39,8 +41,11 @@ public:
     static constexpr int kCheckedTag = -1;
 
 signals:
-    // A click changed the control: a check box toggled, a radio button was selected.
+    // A click changed the control: a check box toggled, a radio button was selected. An
+    // owner-driven control reports the click and leaves the change to its owner.
     void clicked();
+    void pointerEntered();
+    void pointerLeft();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -59,6 +64,7 @@ private:
     QLabel* caption_;
     int tag_ = 0;
     int shownState_ = 0;
+    bool ownerDriven_ = false;
 };
 
 }  // namespace quilmar

@@ -26,6 +26,8 @@ public:
     QPixmap picture(const QString& fileName, bool magentaSeeThrough = false) const;
 
     void setActiveTheme(const QString& theme);
+    // Every control shows its resting picture anew.
+    void reloadPictures() { emit themeChanged(); }
 
 signals:
     void themeChanged();

@@ -1,0 +1,115 @@
+#include "widgets/Theme.h"
+
+#include "base/ProgramInfo.h"
+#include "settings/GuidePage.h"
+#include "settings/ThemePictures.h"
+#include "widgets/PromptService.h"
+#include "widgets/ThemeFolder.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+namespace quilmar {
+namespace {
+
+constexpr char kRoleProperty[] = "quilmarThemeRole";
+
+QColor windowColour(quint32 value) {
+    const RgbComponents rgb = WindowColorComponents(value);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, quint32 background,
+                QPalette::ColorRole textRole, quint32 text) {
+    QPalette palette = widget->palette();
+    palette.setColor(backgroundRole, windowColour(background));
+    palette.setColor(textRole, windowColour(text));
+    widget->setPalette(palette);
+}
+
+void colourByRole(QWidget* widget, ThemeRole role, const SkinColors& colours) {
+    switch (role) {
+        case ThemeRole::Window:
+            setColours(widget, QPalette::Window, colours.BackgroundColor, QPalette::WindowText,
+                       colours.FontColor);
+            break;
+        case ThemeRole::TopPanel:
+            setColours(widget, QPalette::Window, colours.TopPanelBackgroundColor,
+                       QPalette::WindowText, colours.TopPanelFontColor);
+            widget->setAutoFillBackground(true);
+            break;
+        case ThemeRole::TextBox:
+            setColours(widget, QPalette::Base, colours.TextBoxBackgroundColor, QPalette::Text,
+                       colours.TextBoxFontColor);
+            break;
+        case ThemeRole::ActiveText:
+            setColours(widget, QPalette::Window, colours.BackgroundColor, QPalette::WindowText,
+                       colours.ActiveFontColor);
+            break;
+        case ThemeRole::Line:
+            setColours(widget, QPalette::Window, colours.LineColor, QPalette::WindowText,
+                       colours.LineColor);
+            widget->setAutoFillBackground(true);
+            break;
+    }
+}
+
+}  // namespace
+
+void SetThemeRole(QWidget* widget, ThemeRole role) {
+    widget->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+TTheme::TTheme(ThemeFolder& folder, PromptService& prompts, QObject* parent)
+    : QObject(parent), folder_(folder), prompts_(prompts) {}
+
+void TTheme::registerWindow(QWidget* window) {
+    SetThemeRole(window, ThemeRole::Window);
+    windows_.append(window);
+}
+
+bool TTheme::ApplyTheme() {
+    guidePage_ = quilmar::GuidePage(folder_.programDir(), folder_.activeTheme(), kProgramVersion);
+    values_ = ReadSkinTheme(folder_.themeDir());
+    const QStringList missing = MissingThemePictures(folder_.themeDir());
+    for (const QString& picture : missing) {
+        prompts_.showMessage(PromptIcon::Error, MissingThemePictureMessage(picture));
+    }
+    if (!missing.isEmpty()) {
+        return false;
+    }
+    loadBitmaps();
+    for (QWidget* window : windows_) {
+        if (window != nullptr) {
+            colourWindow(window);
+        }
+    }
+    folder_.reloadPictures();
+    emit applied();
+    return true;
+}
+
+void TTheme::loadBitmaps() {
+    background_ = QPixmap();
+    if (values_.BackgroundImage) {
+        background_ = folder_.picture(values_.BackgroundRepeat ? QStringLiteral("bgr_multiply.png")
+                                                               : QStringLiteral("bgr_stretch.png"));
+    }
+    wrong_ = folder_.picture(QStringLiteral("wrong.png"));
+    header_ = values_.HeaderImage ? folder_.picture(QStringLiteral("header.png")) : QPixmap();
+}
+
+void TTheme::colourWindow(QWidget* window) const {
+    window->setAutoFillBackground(true);
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        const QVariant role = widget->property(kRoleProperty);
+        if (role.isValid()) {
+            colourByRole(widget, static_cast<ThemeRole>(role.toInt()), values_.Colors);
+        }
+    }
+}
+
+}  // namespace quilmar

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "settings/SkinIni.h"
+
+#include <QByteArrayList>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+
+class QWidget;
+
+namespace quilmar {
+
+class PromptService;
+class ThemeFolder;
+
+// What a widget is in a window, which decides the theme colours it takes.
+enum class ThemeRole {
+    Window,      // the window itself: background and ordinary labels
+    TopPanel,    // the title strip at the top of a window
+    TextBox,     // edit fields, memos and lists
+    ActiveText,  // links and highlighted figures
+    Line,        // separator lines
+};
+
+void SetThemeRole(QWidget* widget, ThemeRole role);
+
+// The theme in use: checks that it is complete, loads its shared pictures and applies its
+// colours to every registered window.
+class TTheme : public QObject {
+    Q_OBJECT
+
+public:
+    TTheme(ThemeFolder& folder, PromptService& prompts, QObject* parent = nullptr);
+
+    // Windows register once, when they are created; they are coloured at every apply.
+    void registerWindow(QWidget* window);
+
+    // Applies the theme named by the folder's active theme. Each missing picture is reported
+    // with its own message; then the result is false and the program must end.
+    bool ApplyTheme();
+
+    const SkinTheme& values() const { return values_; }
+    const ThemeFolder& folder() const { return folder_; }
+    // The background of the question frames: tiled or stretched by the theme; empty when
+    // the theme shows none.
+    const QPixmap& backgroundBitmap() const { return background_; }
+    const QPixmap& wrongBitmap() const { return wrong_; }
+    // Empty when the header is a coloured band.
+    const QPixmap& headerBitmap() const { return header_; }
+    const QByteArrayList& GuidePage() const { return guidePage_; }
+
+signals:
+    void applied();
+
+private:
+    void loadBitmaps();
+    void colourWindow(QWidget* window) const;
+
+    ThemeFolder& folder_;
+    PromptService& prompts_;
+    QList<QPointer<QWidget>> windows_;
+    SkinTheme values_;
+    QPixmap background_;
+    QPixmap wrong_;
+    QPixmap header_;
+    QByteArrayList guidePage_;
+};
+
+}  // namespace quilmar
