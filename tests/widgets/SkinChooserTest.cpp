@@ -136,5 +136,24 @@ TEST_F(SkinChooserTest, IncompleteThemeIsSavedReportedAndEndsTheProgram) {
     EXPECT_TRUE(registry_.readKey().stringValue("Skin").has_value());
 }
 
+// The chooser over the themes the build made, saved as a picture to look at.
+TEST(SkinChooserScreenshotTest, ShowsTheShippedThemes) {
+    const QString programDir = QString::fromUtf8(QUILMAR_PROGRAM_DIR);
+    ThemeFolder folder(programDir);
+    folder.setActiveTheme("Default");
+    test::RecordingPromptService prompts;
+    TTheme theme(folder, prompts);
+    ASSERT_TRUE(theme.ApplyTheme()) << prompts.shownTexts().join('\n').toStdString();
+    AppSettings settings = FallbackSettings();
+    QTemporaryDir registryDir;
+    const RegistryFile registry(QDir(registryDir.path()).filePath("registry.reg"));
+    TfrmSkin chooser(theme, folder, settings, registry);
+    chooser.prepare();
+    EXPECT_GE(chooser.findChild<QComboBox*>("cComboSkin")->count(), 2);
+    const QString screenshots = QString::fromUtf8(QUILMAR_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(screenshots));
+    EXPECT_TRUE(chooser.grab().save(QDir(screenshots).filePath("theme-chooser.png")));
+}
+
 }  // namespace
 }  // namespace quilmar
