@@ -24,12 +24,12 @@ constexpr char kCommentStart[] = "//";
 constexpr char kNoValue[] = "&mdash;";
 constexpr char kTableCellStyle[] = "style=\"border:1px solid #000000\"";
 
-// ---- Colour code of the markup ----
+QByteArray longTag(QuestionKind kind) { return "{Q=" + QuestionKindName(kind) + '}'; }
 
 QList<QByteArray> questionTags() {
     QList<QByteArray> tags = {"{Q}"};
     for (int kind = 0; kind < kQuestionKindCount; ++kind) {
-        tags.append("{Q=" + QuestionKindName(static_cast<QuestionKind>(kind)) + '}');
+        tags.append(longTag(static_cast<QuestionKind>(kind)));
     }
     return tags;
 }
@@ -94,8 +94,6 @@ QByteArrayList markupBlockHtml(const QByteArrayList& lines) {
     return html;
 }
 
-// ---- Prose ----
-
 // Windows-1251 places: Ё and ё apart, then А to Я and а to я in a row.
 constexpr uchar kCapitalYo = 0xA8;
 constexpr uchar kSmallYo = 0xB8;
@@ -113,6 +111,7 @@ bool isWordByte(char byte) {
     return asciiLetterOrDigit || value == kCapitalYo || value == kSmallYo || value >= kFirstCapital;
 }
 
+// A lone capital merely starts a sentence.
 bool isKeyWord(QByteArrayView word) {
     return word.size() > 1 && std::all_of(word.begin(), word.end(), isCapitalCyrillic);
 }
@@ -142,7 +141,7 @@ QByteArray withTagsColoured(QByteArray html) {
 
 // Explanatory text: plain text whose tags and key words the page highlights.
 QByteArray proseHtml(const QByteArray& text) {
-    return withTagsColoured(withKeyWordsBold(HtmlEscape(text).replace("\n", "<br>")));
+    return withTagsColoured(withKeyWordsBold(HtmlEscape(text)));
 }
 
 QByteArray proseHtml(const char16_t* text) { return proseHtml(Cp1251(text)); }
@@ -164,11 +163,8 @@ QByteArray variantHeading(const char16_t* label, const char16_t* subject) {
 
 QByteArray sectionHeading(const char16_t* title) { return "<h3>" + Cp1251(title) + "</h3>"; }
 
-// ---- Question kinds ----
-
 QByteArray kindTags(QuestionKind kind) {
-    const QByteArray longTag = "{Q=" + QuestionKindName(kind) + '}';
-    return kind == QuestionKind::Single ? "{Q}" + Cp1251(u" или ") + longTag : longTag;
+    return kind == QuestionKind::Single ? "{Q}" + Cp1251(u" или ") + longTag(kind) : longTag(kind);
 }
 
 QByteArray kindTitle(QuestionKind kind) { return ToCp1251(QuestionKindTitle(kind)); }
@@ -181,8 +177,6 @@ QByteArray kindListHtml() {
     }
     return html + "</ul>";
 }
-
-// ---- Head and header band ----
 
 QByteArray pictureUrl(const QString& themePath, const char* picture) {
     // themePath is absolute, so a third slash follows the scheme's two.
@@ -211,12 +205,13 @@ QByteArrayList headerBand(const QString& themePath) {
             "\" border=\"0\" alt=\"\" style=\"float:right\"></td>",
         "  </tr>",
         "</table>",
-        "<div style=\"position:absolute; top:85px; width:100%\" align=\"center\"><b>" +
-            Cp1251(kPageTitle) + "</b></div>",
     };
 }
 
-// ---- Guide sections ----
+QByteArray welcomeHeading() {
+    return "<div style=\"position:absolute; top:85px; width:100%\" align=\"center\"><b>" +
+           Cp1251(kPageTitle) + "</b></div>";
+}
 
 QByteArrayList introduction() {
     return {
@@ -233,32 +228,36 @@ QByteArrayList introduction() {
     };
 }
 
-QByteArrayList simpleSampleTest() {
+QByteArrayList cp1251Lines(std::initializer_list<const char16_t*> literals) {
     QByteArrayList lines;
-    for (const char16_t* line : {
-             u"[Простой тест]",
-             u"",
-             u"{Q}Сколько будет дважды два?",
-             u"Пять",
-             u"Семь",
-             u"{A}Четыре",
-             u"Девять",
-             u"",
-             u"{Q}Какая из перечисленных жидкостей огнеопасна?",
-             u"{A}Бензин",
-             u"Молоко",
-             u"Сок яблочный",
-             u"",
-             u"{Q}Что изображено на фотографии?",
-             u"{P}car.jpg",
-             u"Поезд",
-             u"Самолет",
-             u"{A}Автомобиль",
-             u"Корабль",
-         }) {
-        lines.append(Cp1251(line));
+    for (const char16_t* literal : literals) {
+        lines.append(Cp1251(literal));
     }
     return lines;
+}
+
+QByteArrayList simpleSampleTest() {
+    return cp1251Lines({
+        u"[Простой тест]",
+        u"",
+        u"{Q}Сколько будет дважды два?",
+        u"Пять",
+        u"Семь",
+        u"{A}Четыре",
+        u"Девять",
+        u"",
+        u"{Q}Какая из перечисленных жидкостей огнеопасна?",
+        u"{A}Бензин",
+        u"Молоко",
+        u"Сок яблочный",
+        u"",
+        u"{Q}Что изображено на фотографии?",
+        u"{P}car.jpg",
+        u"Поезд",
+        u"Самолет",
+        u"{A}Автомобиль",
+        u"Корабль",
+    });
 }
 
 QByteArrayList firstVariant() {
@@ -402,8 +401,6 @@ QList<ParameterEntry> questionParameters() {
     };
 }
 
-// ---- Table of question features ----
-
 struct FeatureRow {
     QuestionKind kind;
     bool severalAnswers;  // the row for "some=yes", which repeats the kind without its name
@@ -413,14 +410,19 @@ struct FeatureRow {
     const char16_t* rightMark;
 };
 
-constexpr std::array<const char16_t*, 6> kFeatureColumns = {
-    u"Тип вопроса",
-    u"Параметр вопроса",
-    u"Количество верных ответов (не более)",
-    u"Количество вариантов ответов (не более)",
-    u"Особенности записи вариантов ответов",
-    u"Обозначение верного/верных ответа/ответов",
+struct FeatureColumn {
+    const char16_t* title;
+    int widthPercent;  // the long texts of how answers are written get the most room
 };
+
+constexpr std::array<FeatureColumn, 6> kFeatureColumns = {{
+    {u"Тип вопроса", 16},
+    {u"Параметр вопроса", 12},
+    {u"Количество верных ответов (не более)", 13},
+    {u"Количество вариантов ответов (не более)", 13},
+    {u"Особенности записи вариантов ответов", 28},
+    {u"Обозначение верного/верных ответа/ответов", 18},
+}};
 
 constexpr char16_t kUnlimited[] = u"неогр.";
 constexpr char16_t kNewLines[] = u"с новой строки";
@@ -452,10 +454,17 @@ constexpr std::array<FeatureRow, 11> kFeatureRows = {{
      u"в одну строку, ответ — true (истинно) или false (ложно)", kMarkOptional},
 }};
 
-QByteArray tableCell(const char* element, const QByteArray& html) {
-    return QByteArray("    <") + element + " align=\"center\" " + kTableCellStyle + '>' + html +
-           "</" + element + '>';
+QByteArray tableCell(const char* element, const QByteArray& attributes, const QByteArray& html) {
+    return QByteArray("    <") + element + attributes + " align=\"center\" " + kTableCellStyle +
+           '>' + html + "</" + element + '>';
 }
+
+QByteArray headerCell(const FeatureColumn& column) {
+    const QByteArray width = " width=\"" + QByteArray::number(column.widthPercent) + "%\"";
+    return tableCell("th", width, Cp1251(column.title));
+}
+
+QByteArray dataCell(const QByteArray& html) { return tableCell("td", {}, html); }
 
 QByteArray cellHtml(const char16_t* text) { return text ? proseHtml(text) : kNoValue; }
 
@@ -470,8 +479,8 @@ QByteArray parameterCellHtml(const FeatureRow& row) {
 
 QByteArrayList featureHeaderRow() {
     QByteArrayList html = {QByteArray("  <tr bgcolor=\"") + kTableHeaderColour + "\">"};
-    for (const char16_t* column : kFeatureColumns) {
-        html.append(tableCell("th", Cp1251(column)));
+    for (const FeatureColumn& column : kFeatureColumns) {
+        html.append(headerCell(column));
     }
     html.append("  </tr>");
     return html;
@@ -480,12 +489,12 @@ QByteArrayList featureHeaderRow() {
 QByteArrayList featureRowHtml(const FeatureRow& row) {
     return {
         "  <tr>",
-        tableCell("td", kindCellHtml(row)),
-        tableCell("td", parameterCellHtml(row)),
-        tableCell("td", cellHtml(row.rightAnswers)),
-        tableCell("td", cellHtml(row.answerLines)),
-        tableCell("td", cellHtml(row.writing)),
-        tableCell("td", cellHtml(row.rightMark)),
+        dataCell(kindCellHtml(row)),
+        dataCell(parameterCellHtml(row)),
+        dataCell(cellHtml(row.rightAnswers)),
+        dataCell(cellHtml(row.answerLines)),
+        dataCell(cellHtml(row.writing)),
+        dataCell(cellHtml(row.rightMark)),
         "  </tr>",
     };
 }
@@ -503,78 +512,74 @@ QByteArrayList featureTable() {
     return html;
 }
 
-// ---- The sample of every kind ----
-
 QByteArrayList typesSampleTest(const QByteArray& programVersion) {
-    QByteArrayList lines = {
-        Cp1251(u"[Типы вопросов]"),
-        Cp1251(u"//В этом тесте представлены все восемь типов вопросов программы Quilmar"),
-        Cp1251(u"//Определяются параметры теста"),
-        versionLine(programVersion),
-    };
-    for (const char16_t* line : {
-             u"Group=Примеры тестов",
-             u"Time=00:45",
-             u"Enlarge=10",
-             u"Select=3",
-             u"Description=Примечание к тесту",
-             u"//Далее следуют вопросы",
-             u"",
-             u"{Q}Единичный выбор",
-             u"{P}img.jpg",
-             u"{S}text=text.txt",
-             u"Ответ 1",
-             u"{A}Верный вариант ответа",
-             u"Ответ 2",
-             u"Ответ 3",
-             u"",
-             u"{Q=multiple}Множественный выбор",
-             u"{P}img.jpg",
-             u"{S}text=Текст, прикрепленный к вопросу; file=file.exe",
-             u"Ответ 1",
-             u"{A}Верный вариант ответа 1",
-             u"{A}Верный вариант ответа 2",
-             u"Ответ 2",
-             u"",
-             u"{Q=input}Ручной ввод ответа (ответ: \"Ответ\")",
-             u"{P}img.jpg",
-             u"{S}register=yes",
-             u"{N}Примечание:\\nПри вводе ответа учитывается регистр символов",
-             u"Ответ",
-             u"",
-             u"{Q=range}Диапазон значений (ответ: от 5 до 10)",
-             u"{P}img.jpg",
-             u"{S}from=от (число); to=до (число)",
-             u"5<>10",
-             u"",
-             u"{Q=belong}Принадлежность к интервалу (ответ: любое число в диапазоне от 5 до 10 "
-             u"или от 15 до 20)",
-             u"{P}img.jpg",
-             u"{S}some=yes",
-             u"5<>10; 15<>20",
-             u"",
-             u"{Q=order}Последовательность вариантов",
-             u"{P}img.jpg",
-             u"{S}type=2",
-             u"Ответ 1",
-             u"Ответ 2",
-             u"Ответ 3",
-             u"Ответ 4",
-             u"",
-             u"{Q=match}Сопоставление вариантов",
-             u"{P}img.jpg",
-             u"Вариант A=Вариант 1",
-             u"Вариант B=Вариант 2",
-             u"Вариант C=Вариант 3",
-             u"Вариант D=Вариант 4",
-             u"",
-             u"{Q=fact}Истинность утверждения (ответ: Верно)",
-             u"{P}img.jpg",
-             u"{S}true=Верно; false=Неверно",
-             u"true",
-         }) {
-        lines.append(Cp1251(line));
-    }
+    QByteArrayList lines = cp1251Lines({
+        u"[Типы вопросов]",
+        u"//В этом тесте представлены все восемь типов вопросов программы Quilmar",
+        u"//Определяются параметры теста",
+    });
+    lines += versionLine(programVersion);
+    lines += cp1251Lines({
+        u"Group=Примеры тестов",
+        u"Time=00:45",
+        u"Enlarge=10",
+        u"Select=3",
+        u"Description=Примечание к тесту",
+        u"//Далее следуют вопросы",
+        u"",
+        u"{Q}Единичный выбор",
+        u"{P}img.jpg",
+        u"{S}text=text.txt",
+        u"Ответ 1",
+        u"{A}Верный вариант ответа",
+        u"Ответ 2",
+        u"Ответ 3",
+        u"",
+        u"{Q=multiple}Множественный выбор",
+        u"{P}img.jpg",
+        u"{S}text=Текст, прикрепленный к вопросу; file=file.exe",
+        u"Ответ 1",
+        u"{A}Верный вариант ответа 1",
+        u"{A}Верный вариант ответа 2",
+        u"Ответ 2",
+        u"",
+        u"{Q=input}Ручной ввод ответа (ответ: \"Ответ\")",
+        u"{P}img.jpg",
+        u"{S}register=yes",
+        u"{N}Примечание:\\nПри вводе ответа учитывается регистр символов",
+        u"Ответ",
+        u"",
+        u"{Q=range}Диапазон значений (ответ: от 5 до 10)",
+        u"{P}img.jpg",
+        u"{S}from=от (число); to=до (число)",
+        u"5<>10",
+        u"",
+        u"{Q=belong}Принадлежность к интервалу (ответ: любое число в диапазоне от 5 до 10 "
+        u"или от 15 до 20)",
+        u"{P}img.jpg",
+        u"{S}some=yes",
+        u"5<>10; 15<>20",
+        u"",
+        u"{Q=order}Последовательность вариантов",
+        u"{P}img.jpg",
+        u"{S}type=2",
+        u"Ответ 1",
+        u"Ответ 2",
+        u"Ответ 3",
+        u"Ответ 4",
+        u"",
+        u"{Q=match}Сопоставление вариантов",
+        u"{P}img.jpg",
+        u"Вариант A=Вариант 1",
+        u"Вариант B=Вариант 2",
+        u"Вариант C=Вариант 3",
+        u"Вариант D=Вариант 4",
+        u"",
+        u"{Q=fact}Истинность утверждения (ответ: Верно)",
+        u"{P}img.jpg",
+        u"{S}true=Верно; false=Неверно",
+        u"true",
+    });
     return lines;
 }
 
@@ -610,6 +615,7 @@ QByteArrayList GuidePage(const QString& exeDir, const QString& themeName,
                          const QByteArray& programVersion) {
     QByteArrayList lines = head();
     lines += headerBand(GuideThemePath(exeDir, themeName));
+    lines += welcomeHeading();
     lines += guide(programVersion);
     lines += {"</body>", "</html>"};
     return lines;
