@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -112,6 +113,25 @@ TEST_F(ThemeTest, ColoursReachEveryRegisteredWindowByRole) {
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(255, 0, 0));  // 0x00BBGGRR
     EXPECT_EQ(strip->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0, 0, 255));
+}
+
+// Both themes the build draws are complete and every picture is a readable PNG.
+TEST(ShippedThemesTest, EveryThemeOfTheProgramFolderIsComplete) {
+    const QDir skins(QDir(QString::fromUtf8(QUILMAR_PROGRAM_DIR)).filePath("Skins"));
+    const QStringList themes = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(themes.contains("Default"));
+    EXPECT_GE(themes.size(), 2);
+    for (const QString& theme : themes) {
+        const QDir folder(skins.filePath(theme));
+        EXPECT_TRUE(MissingThemePictures(folder.path()).isEmpty()) << theme.toStdString();
+        EXPECT_TRUE(QFile::exists(folder.filePath("skin.ini"))) << theme.toStdString();
+        for (const QString& picture : RequiredThemePictures()) {
+            QImageReader reader(folder.filePath(picture));
+            EXPECT_EQ(reader.format(), QByteArray("png")) << picture.toStdString();
+            EXPECT_FALSE(reader.read().isNull())
+                << theme.toStdString() << "/" << picture.toStdString();
+        }
+    }
 }
 
 }  // namespace
