@@ -1,6 +1,7 @@
 #include "testing/AnswerChecker.h"
 
 #include "base/Cp1251.h"
+#include "support/QuestionRows.h"
 
 #include <QList>
 
@@ -11,17 +12,7 @@
 namespace quilmar {
 namespace {
 
-QuestionRow question(const char16_t* line, std::initializer_list<const char16_t*> answers,
-                     const char16_t* params = u"") {
-    QuestionRow row;
-    row.QuestionLine = Cp1251(line);
-    int index = 0;
-    for (const char16_t* answer : answers) {
-        row.Answers[index++] = Cp1251(answer);
-    }
-    row.Params = Cp1251(params);
-    return row;
-}
+using test::MakeQuestion;
 
 QList<int> fileOrder(const QuestionRow& row) {
     QList<int> order;
@@ -43,7 +34,7 @@ protected:
 };
 
 TEST_F(AnswerCheckerTest, SingleChoiceFollowsTheShownPositions) {
-    const QuestionRow row = question(u"{Q}Q", {u"a", u"{A}b", u"c"});
+    const QuestionRow row = MakeQuestion(u"{Q}Q", {u"a", u"{A}b", u"c"});
     prepare(row, {2, 0, 1});  // the marked answer is shown third
     EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("3"));
     EXPECT_EQ(checker_.GivenAnswer(), QByteArray("0"));
@@ -55,19 +46,19 @@ TEST_F(AnswerCheckerTest, SingleChoiceFollowsTheShownPositions) {
 }
 
 TEST_F(AnswerCheckerTest, SingleWithoutAMarkedAnswerCannotBeAnswered) {
-    prepare(question(u"{Q}Q", {u"a", u"b"}));
+    prepare(MakeQuestion(u"{Q}Q", {u"a", u"b"}));
     checker_.chooseOption(1);
     EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);
     EXPECT_TRUE(checker_.ReportTextLines().isEmpty());
 }
 
 TEST_F(AnswerCheckerTest, SingleWithTwoMarksTakesTheLaterPosition) {
-    prepare(question(u"{Q}Q", {u"{A}a", u"{A}b"}));
+    prepare(MakeQuestion(u"{Q}Q", {u"{A}a", u"{A}b"}));
     EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("2"));
 }
 
 TEST_F(AnswerCheckerTest, MultipleChoiceNeedsExactlyTheMarkedOptions) {
-    const QuestionRow row = question(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c", u"d"});
+    const QuestionRow row = MakeQuestion(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c", u"d"});
     struct Case {
         QList<int> ticks;
         SubmitOutcome expected;
@@ -109,48 +100,50 @@ TEST_F(AnswerCheckerTest, TypedAnswersFoldCaseAndMatchListsAndIntervals) {
         return [text](TAnswerChecker& checker) { checker.setBelongText(text); };
     };
     const TypedCase cases[] = {
-        {"input folded", question(u"{Q=input}Q", {u"Ответ"}), typed(u"ОТВЕТ"),
+        {"input folded", MakeQuestion(u"{Q=input}Q", {u"Ответ"}), typed(u"ОТВЕТ"),
          SubmitOutcome::Right},
-        {"input with register", question(u"{Q=input}Q", {u"Ответ"}, u"register=yes"),
+        {"input with register", MakeQuestion(u"{Q=input}Q", {u"Ответ"}, u"register=yes"),
          typed(u"ОТВЕТ"), SubmitOutcome::Wrong},
-        {"input mark optional", question(u"{Q=input}Q", {u"{A}Ответ"}), typed(u"ответ"),
+        {"input mark optional", MakeQuestion(u"{Q=input}Q", {u"{A}Ответ"}), typed(u"ответ"),
          SubmitOutcome::Right},
-        {"input list", question(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"), typed(u"moscow"),
-         SubmitOutcome::Right},
-        {"input list, trailing space", question(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"),
-         typed(u"москва "), SubmitOutcome::Wrong},
-        {"input list by the Russian key", question(u"{Q=input}Q", {u"а;б"}, u"несколько=да"),
+        {"input list", MakeQuestion(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"),
+         typed(u"moscow"), SubmitOutcome::Right},
+        {"input list, trailing space",
+         MakeQuestion(u"{Q=input}Q", {u"Москва ; Moscow"}, u"some=yes"), typed(u"москва "),
+         SubmitOutcome::Wrong},
+        {"input list by the Russian key", MakeQuestion(u"{Q=input}Q", {u"а;б"}, u"несколько=да"),
          typed(u"Б"), SubmitOutcome::Right},
-        {"input not trimmed", question(u"{Q=input}Q", {u"Ответ"}), typed(u" ответ"),
+        {"input not trimmed", MakeQuestion(u"{Q=input}Q", {u"Ответ"}), typed(u" ответ"),
          SubmitOutcome::Wrong},
-        {"range", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"5", u"10"), SubmitOutcome::Right},
-        {"range is textual", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"05", u"10"),
-         SubmitOutcome::Wrong},
-        {"range list", question(u"{Q=range}Q", {u"1<>2; A<>B"}, u"some=yes"), boxes(u"a", u"b"),
+        {"range", MakeQuestion(u"{Q=range}Q", {u"5<>10"}), boxes(u"5", u"10"),
          SubmitOutcome::Right},
-        {"range empty boxes", question(u"{Q=range}Q", {u"5<>10"}), boxes(u"", u""),
+        {"range is textual", MakeQuestion(u"{Q=range}Q", {u"5<>10"}), boxes(u"05", u"10"),
          SubmitOutcome::Wrong},
-        {"belong list hit", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"), number("15"),
+        {"range list", MakeQuestion(u"{Q=range}Q", {u"1<>2; A<>B"}, u"some=yes"), boxes(u"a", u"b"),
          SubmitOutcome::Right},
-        {"belong list miss", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+        {"range empty boxes", MakeQuestion(u"{Q=range}Q", {u"5<>10"}), boxes(u"", u""),
+         SubmitOutcome::Wrong},
+        {"belong list hit", MakeQuestion(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+         number("15"), SubmitOutcome::Right},
+        {"belong list miss", MakeQuestion(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
          number("12"), SubmitOutcome::Wrong},
-        {"belong point", question(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"), number("7.5"),
+        {"belong point", MakeQuestion(u"{Q=belong}Q", {u"5<>10; 15<>20"}, u"some=yes"),
+         number("7.5"), SubmitOutcome::Right},
+        {"belong inclusive", MakeQuestion(u"{Q=belong}Q", {u"5<>10"}), number("10"),
          SubmitOutcome::Right},
-        {"belong inclusive", question(u"{Q=belong}Q", {u"5<>10"}), number("10"),
-         SubmitOutcome::Right},
-        {"belong just outside", question(u"{Q=belong}Q", {u"5<>10"}), number("10,01"),
+        {"belong just outside", MakeQuestion(u"{Q=belong}Q", {u"5<>10"}), number("10,01"),
          SubmitOutcome::Wrong},
-        {"belong bounds with points", question(u"{Q=belong}Q", {u"0.5<>1.5"}), number("1"),
+        {"belong bounds with points", MakeQuestion(u"{Q=belong}Q", {u"0.5<>1.5"}), number("1"),
          SubmitOutcome::Right},
-        {"belong without <> holds no number", question(u"{Q=belong}Q", {u"5"}), number("6"),
+        {"belong without <> holds no number", MakeQuestion(u"{Q=belong}Q", {u"5"}), number("6"),
          SubmitOutcome::Wrong},
-        {"belong without <> still equal as text", question(u"{Q=belong}Q", {u"5"}), number("5"),
+        {"belong without <> still equal as text", MakeQuestion(u"{Q=belong}Q", {u"5"}), number("5"),
          SubmitOutcome::Right},
-        {"belong bound not a number", question(u"{Q=belong}Q", {u"a<>10"}), number("5"),
+        {"belong bound not a number", MakeQuestion(u"{Q=belong}Q", {u"a<>10"}), number("5"),
          SubmitOutcome::Wrong},
-        {"belong malformed entry", question(u"{Q=belong}Q", {u"5<>10"}), number("5-"),
+        {"belong malformed entry", MakeQuestion(u"{Q=belong}Q", {u"5<>10"}), number("5-"),
          SubmitOutcome::Ignored},
-        {"belong empty list item", question(u"{Q=belong}Q", {u"5<>10;;15<>20"}, u"some=yes"),
+        {"belong empty list item", MakeQuestion(u"{Q=belong}Q", {u"5<>10;;15<>20"}, u"some=yes"),
          number("16"), SubmitOutcome::Right},
     };
     for (const TypedCase& testCase : cases) {
@@ -161,7 +154,7 @@ TEST_F(AnswerCheckerTest, TypedAnswersFoldCaseAndMatchListsAndIntervals) {
 }
 
 TEST_F(AnswerCheckerTest, AnswerListsSwitchBetweenFullAndDisplayForms) {
-    prepare(question(u"{Q=input}Q", {u"Москва; Moscow"}, u"some=yes"));
+    prepare(MakeQuestion(u"{Q=input}Q", {u"Москва; Moscow"}, u"some=yes"));
     EXPECT_EQ(checker_.RightAnswerLabel(), Cp1251(u"Верный ответ, любой из"));
     checker_.setTypedText("x");
     EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"<br>москва<br>moscow"));
@@ -174,7 +167,7 @@ TEST_F(AnswerCheckerTest, AnswerListsSwitchBetweenFullAndDisplayForms) {
 }
 
 TEST_F(AnswerCheckerTest, BelongNumbersAreWrittenBackInShortForm) {
-    prepare(question(u"{Q=belong}Q", {u"100<>200"}));
+    prepare(MakeQuestion(u"{Q=belong}Q", {u"100<>200"}));
     EXPECT_EQ(checker_.RightAnswerLabel(), Cp1251(u"Верный интервал"));
     for (const auto& [typed, shown] : {std::pair{"007", "7"}, {"1,50", "1,5"}, {"7.5", "7,5"}}) {
         checker_.setBelongText(typed);
@@ -185,7 +178,7 @@ TEST_F(AnswerCheckerTest, BelongNumbersAreWrittenBackInShortForm) {
 }
 
 TEST_F(AnswerCheckerTest, OrderAndMatchCompareRowsWithFileOrder) {
-    prepare(question(u"{Q=order}Q", {u"1", u"2", u"3"}), {2, 0, 1});
+    prepare(MakeQuestion(u"{Q=order}Q", {u"1", u"2", u"3"}), {2, 0, 1});
     EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("<br>1<br>2<br>3"));
     EXPECT_EQ(checker_.GivenAnswer(), QByteArray("<br>3<br>1<br>2"));
     checker_.beginExchange();
@@ -193,12 +186,12 @@ TEST_F(AnswerCheckerTest, OrderAndMatchCompareRowsWithFileOrder) {
     checker_.setRowTexts({"1", "2", "3"});
     EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
 
-    prepare(question(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
+    prepare(MakeQuestion(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
     EXPECT_EQ(checker_.matchRightParts(), QByteArrayList({"1", "2=x", ""}));
     EXPECT_EQ(checker_.ExpectedAnswer(), QByteArray("<br>A=1<br>B=2=x<br>C="));
     EXPECT_EQ(checker_.GivenAnswer(), QByteArray("<br>B=1<br>C=2=x<br>A="));
     EXPECT_EQ(checker_.submit(), SubmitOutcome::Wrong);
-    prepare(question(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
+    prepare(MakeQuestion(u"{Q=match}Q", {u"A=1", u"B=2=x", u"C"}), {1, 2, 0});
     checker_.setRowTexts({"A", "B", "C"});
     EXPECT_EQ(checker_.submit(), SubmitOutcome::Right);
 }
@@ -216,19 +209,19 @@ TEST_F(AnswerCheckerTest, FactComparesCaptions) {
         {u"false", u"Верно", SubmitOutcome::Wrong},
     };
     for (const Case& testCase : cases) {
-        prepare(question(u"{Q=fact}Q", {testCase.answer}, u"true=Верно; false=Неверно"));
+        prepare(MakeQuestion(u"{Q=fact}Q", {testCase.answer}, u"true=Верно; false=Неверно"));
         EXPECT_EQ(checker_.submit(), SubmitOutcome::Ignored);
         checker_.chooseStatement(Cp1251(testCase.chosen));
         EXPECT_EQ(checker_.submit(), testCase.expected)
             << QString::fromUtf16(testCase.answer).toStdString();
     }
-    prepare(question(u"{Q=fact}Q", {u"true"}));
+    prepare(MakeQuestion(u"{Q=fact}Q", {u"true"}));
     EXPECT_EQ(checker_.ExpectedAnswer(), Cp1251(u"Да"));
 }
 
 TEST_F(AnswerCheckerTest, VerificationCountsOnlyFirstAttemptsAndPrefixesLaterOnes) {
     checker_.startRun(TestMode::Verification);
-    const QuestionRow row = question(u"{Q}Столица?", {u"Лион", u"{A}Париж"});
+    const QuestionRow row = MakeQuestion(u"{Q}Столица?", {u"Лион", u"{A}Париж"});
     checker_.prepare(row, 4, {0, 1}, ReportDecorations{});
     checker_.chooseOption(1);
     EXPECT_EQ(checker_.submit(), SubmitOutcome::Wrong);
@@ -252,7 +245,7 @@ TEST_F(AnswerCheckerTest, VerificationCountsOnlyFirstAttemptsAndPrefixesLaterOne
 }
 
 TEST_F(AnswerCheckerTest, ExamCountsEveryRightAnswerAndNothingAfterTheEnd) {
-    const QuestionRow row = question(u"{Q}Q", {u"{A}a"});
+    const QuestionRow row = MakeQuestion(u"{Q}Q", {u"{A}a"});
     prepare(row);
     checker_.chooseOption(1);
     checker_.submit();
@@ -272,7 +265,7 @@ TEST_F(AnswerCheckerTest, PresentationOrderIsAPermutationOrFileOrder) {
     QList<int> shuffled = PresentationOrder(5, true, random);
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, QList<int>({0, 1, 2, 3, 4}));
-    EXPECT_EQ(AnswerCount(question(u"{Q}Q", {u"a", u"b", u"", u"d"})), 2);
+    EXPECT_EQ(AnswerCount(MakeQuestion(u"{Q}Q", {u"a", u"b", u"", u"d"})), 2);
 }
 
 TEST_F(AnswerCheckerTest, PromptShowsTheRightAnswerInTheAnswerColour) {
@@ -281,17 +274,17 @@ TEST_F(AnswerCheckerTest, PromptShowsTheRightAnswerInTheAnswerColour) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {question(u"{Q}Q", {u"a", u"{A}b"}),
+        {MakeQuestion(u"{Q}Q", {u"a", u"{A}b"}),
          u"<font color=\"#0a0b0c\"><b>Верный ответ:</b> b</font>"},
-        {question(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c"}),
+        {MakeQuestion(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c"}),
          u"<font color=\"#0a0b0c\"><b>Верные ответы:</b> <br>a<br>c</font>"},
-        {question(u"{Q=range}Q", {u"1<>2"}),
+        {MakeQuestion(u"{Q=range}Q", {u"1<>2"}),
          u"<font color=\"#0a0b0c\"><b>Верный диапазон:</b> 1<>2</font>"},
-        {question(u"{Q=order}Q", {u"x", u"y"}),
+        {MakeQuestion(u"{Q=order}Q", {u"x", u"y"}),
          u"<font color=\"#0a0b0c\"><b>Верная последовательность:</b> <br>x<br>y</font>"},
-        {question(u"{Q=match}Q", {u"a=1"}),
+        {MakeQuestion(u"{Q=match}Q", {u"a=1"}),
          u"<font color=\"#0a0b0c\"><b>Верное сопоставление:</b> <br>a=1</font>"},
-        {question(u"{Q=fact}Q", {u"false"}),
+        {MakeQuestion(u"{Q=fact}Q", {u"false"}),
          u"<font color=\"#0a0b0c\"><b>Верное утверждение:</b> Нет</font>"},
     };
     for (const Case& testCase : cases) {

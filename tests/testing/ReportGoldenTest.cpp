@@ -4,6 +4,7 @@
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "base/Lines.h"
+#include "support/QuestionRows.h"
 #include "support/TempFolder.h"
 #include "testing/AnswerChecker.h"
 #include "testing/Marks.h"
@@ -18,17 +19,7 @@
 namespace quilmar {
 namespace {
 
-QuestionRow question(const char16_t* line, std::initializer_list<const char16_t*> answers,
-                     const char16_t* params = u"") {
-    QuestionRow row;
-    row.QuestionLine = Cp1251(line);
-    int index = 0;
-    for (const char16_t* answer : answers) {
-        row.Answers[index++] = Cp1251(answer);
-    }
-    row.Params = Cp1251(params);
-    return row;
-}
+using test::MakeQuestion;
 
 ReportDecorations withTextNote(const char* name) {
     ReportDecorations decorations;
@@ -74,12 +65,12 @@ TEST(ReportGoldenTest, RunWithEveryKindGivesTheHandWrittenDocuments) {
     TAnswerChecker checker;
     checker.startRun(TestMode::Verification);
     const Step steps[] = {
-        {question(u"{Q}Сколько будет 2+2?", {u"3", u"{A}4", u"5"}),
+        {MakeQuestion(u"{Q}Сколько будет 2+2?", {u"3", u"{A}4", u"5"}),
          1,
          {0, 1, 2},
          withPicture(),
          [](TAnswerChecker& c) { c.chooseOption(2); }},
-        {question(u"{Q=multiple}Простые числа?", {u"{A}2", u"4", u"{A}5", u"9"}),
+        {MakeQuestion(u"{Q=multiple}Простые числа?", {u"{A}2", u"4", u"{A}5", u"9"}),
          2,
          {3, 2, 1, 0},
          {},
@@ -87,34 +78,34 @@ TEST(ReportGoldenTest, RunWithEveryKindGivesTheHandWrittenDocuments) {
              c.toggleOption(1);
              c.toggleOption(2);
          }},
-        {question(u"{Q=input}Столица Франции?", {u"Париж; Paris"}, u"some=yes"),
+        {MakeQuestion(u"{Q=input}Столица Франции?", {u"Париж; Paris"}, u"some=yes"),
          3,
          {},
          withTextNote("text.txt"),
          [](TAnswerChecker& c) { c.setTypedText("PARIS"); }},
-        {question(u"{Q=input}Тег жирного шрифта?", {u"b"}),
+        {MakeQuestion(u"{Q=input}Тег жирного шрифта?", {u"b"}),
          4,
          {},
          {},
          [](TAnswerChecker& c) { c.setTypedText("<b>"); }},
-        {question(u"{Q=range}Диапазон?", {u"5<>10"}),
+        {MakeQuestion(u"{Q=range}Диапазон?", {u"5<>10"}),
          5,
          {},
          {},
          [](TAnswerChecker& c) { c.setRangeTexts("5", "12"); }},
-        {question(u"{Q=belong}Интервал?", {u"5<>10; 15<>20"}, u"some=yes"),
+        {MakeQuestion(u"{Q=belong}Интервал?", {u"5<>10; 15<>20"}, u"some=yes"),
          6,
          {},
          {},
          [](TAnswerChecker& c) { c.setBelongText("12.5"); }},
-        {question(u"{Q=order}Порядок?", {u"1", u"2", u"3"}),
+        {MakeQuestion(u"{Q=order}Порядок?", {u"1", u"2", u"3"}),
          7,
          {2, 0, 1},
          {},
          [](TAnswerChecker& c) {
              c.setRowTexts({"1", "2", "3"});
          }},
-        {question(u"{Q=match}Пары?", {u"A=1", u"B=2"}), 8, {1, 0}, {}, [](TAnswerChecker&) {}},
+        {MakeQuestion(u"{Q=match}Пары?", {u"A=1", u"B=2"}), 8, {1, 0}, {}, [](TAnswerChecker&) {}},
     };
     for (const Step& step : steps) {
         checker.prepare(step.row, step.number, step.order, step.decorations);
@@ -122,8 +113,9 @@ TEST(ReportGoldenTest, RunWithEveryKindGivesTheHandWrittenDocuments) {
         EXPECT_NE(checker.submit(), SubmitOutcome::Ignored) << step.number;
     }
     // A wrong first attempt, then the right one.
-    checker.prepare(question(u"{Q=fact}Земля круглая.", {u"истина"}, u"true=Верно; false=Неверно"),
-                    9, {}, withFileNote("doc.rtf"));
+    checker.prepare(
+        MakeQuestion(u"{Q=fact}Земля круглая.", {u"истина"}, u"true=Верно; false=Неверно"), 9, {},
+        withFileNote("doc.rtf"));
     checker.chooseStatement(Cp1251(u"Неверно"));
     EXPECT_EQ(checker.submit(), SubmitOutcome::Wrong);
     checker.chooseStatement(Cp1251(u"Верно"));
