@@ -6,7 +6,9 @@
 #include "widgets/PromptService.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QWidget>
 
@@ -56,6 +58,8 @@ void colourByRole(QWidget* widget, ThemeRole role, const SkinColors& colours) {
 }
 
 }  // namespace
+
+void UseProgramFont() { QApplication::setFont(QFont(QStringLiteral("Arial"), 9)); }
 
 void SetThemeRole(QWidget* widget, ThemeRole role) {
     widget->setProperty(kRoleProperty, static_cast<int>(role));

@@ -26,6 +26,9 @@ enum class ThemeRole {
 
 void SetThemeRole(QWidget* widget, ThemeRole role);
 
+// The windows are laid out for Arial (Liberation Sans here) at 9 points.
+void UseProgramFont();
+
 // The theme in use: checks that it is complete, loads its shared pictures and applies its
 // colours to every registered window.
 class TTheme : public QObject {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shell/TestLibrary.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quilmar {
+
+class TPictureButton;
+class TPictureCheck;
+class TTheme;
+class ThemeFolder;
+class UpdateCheck;
+struct AppContext;
+
+// The program's main window: the test library as a list or a tree, the name of the person
+// tested, the testing mode, and the way to the options, the help and the about window.
+class TfrmStart : public QWidget {
+    Q_OBJECT
+
+public:
+    using PageOpener = std::function<void(const QUrl&)>;
+
+    TfrmStart(AppContext& context, ThemeFolder& folder, TTheme& theme, UpdateCheck& updateCheck,
+              PageOpener openPage, QWidget* parent = nullptr);
+
+    // Runs the library scan now instead of from the timer.
+    void scanLibrary();
+    void startSelectedTest();
+
+signals:
+    // CurrentTestPath, CurrentTestDir and ListIndex are set.
+    void testRunRequested();
+    void optionsRequested();
+    void aboutRequested();
+    // The main window closed: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class LoadingPanel;
+
+    void createControls();
+    void createModeControls();
+    void createNameControls();
+    void createLibraryControls();
+    void createButtons();
+    void fillLibrary(const LibraryScan& scan);
+    void startListItem(int row);
+    void startTreeItem(QTreeWidgetItem* item);
+    void rememberTreeSelection();
+    void chooseMode(bool exam);
+    void showModes();
+    void keepName();
+
+    AppContext& context_;
+    ThemeFolder& folder_;
+    TTheme& theme_;
+    UpdateCheck& updateCheck_;
+    PageOpener openPage_;
+    TestLibrary library_;
+
+    TPictureButton* cImageStart_ = nullptr;
+    TPictureCheck* cImageRadioExam_ = nullptr;
+    TPictureCheck* cImageRadioVerification_ = nullptr;
+    QLineEdit* cEditUserName_ = nullptr;
+    TPictureButton* cImageClearName_ = nullptr;
+    QListWidget* cListBoxTest_ = nullptr;
+    QTreeWidget* cTreeViewTest_ = nullptr;
+    LoadingPanel* cPanelStart_ = nullptr;
+};
+
+}  // namespace quilmar
