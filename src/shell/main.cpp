@@ -1,9 +1,8 @@
-#include "base/Cp1251.h"
 #include "settings/PasswordStore.h"
-#include "settings/SettingsStore.h"
 #include "settings/ui/PasswordWindows.h"
 #include "settings/ui/TfrmSkin.h"
 #include "shell/AppContext.h"
+#include "shell/StartUp.h"
 #include "shell/UpdateCheck.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
@@ -133,12 +132,8 @@ int main(int argc, char* argv[]) {
     ThemeFolder themeFolder(context.ExeDir);
     TTheme theme(themeFolder, prompts);
 
-    const SettingsLoadResult loaded = LoadSettings(context.registry.readKey(), prompts);
-    context.settings = loaded.settings;
-    themeFolder.setActiveTheme(FromCp1251(context.settings.Skin));
     Windows windows(context, themeFolder, theme, prompts);
-    const bool themeApplied = theme.ApplyTheme();
-    if (loaded.startupAborted || !themeApplied) {
+    if (!LoadSettingsAndTheme(context, themeFolder, theme, prompts)) {
         return 1;
     }
     // The editors and the testing window come with later versions; until then every

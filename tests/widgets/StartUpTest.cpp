@@ -1,0 +1,69 @@
+#include "shell/StartUp.h"
+
+#include "settings/SettingsInstaller.h"
+#include "settings/SettingsStore.h"
+#include "shell/AppContext.h"
+#include "support/RecordingPromptService.h"
+#include "widgets/Theme.h"
+#include "widgets/ThemeFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quilmar {
+namespace {
+
+// The program folder of the build, with a registry file of the test's own.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv(kRegistryPathVariable, registryPath().toLocal8Bit()); }
+    void TearDown() override { qunsetenv(kRegistryPathVariable); }
+
+    QString registryPath() const { return QDir(registryDir_.path()).filePath("registry.reg"); }
+
+    bool startUp() {
+        AppContext context(QString::fromUtf8(QUILMAR_PROGRAM_DIR));
+        ThemeFolder folder(context.ExeDir);
+        TTheme theme(folder, prompts_);
+        const bool started = LoadSettingsAndTheme(context, folder, theme, prompts_);
+        activeTheme_ = folder.activeTheme();
+        return started;
+    }
+
+    QTemporaryDir registryDir_;
+    test::RecordingPromptService prompts_;
+    QString activeTheme_;
+};
+
+TEST_F(StartUpTest, InstalledSettingsStartWithoutAMessage) {
+    ASSERT_TRUE(InstallSettings(RegistryFile(registryPath()), InitialPassword::Off,
+                                OverwritePolicy::KeepExisting)
+                    .installed);
+    EXPECT_TRUE(startUp());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_EQ(activeTheme_, QString("Default"));
+}
+
+TEST_F(StartUpTest, MissingRegistryShowsItsMessagesAppliesTheFallbackThemeAndStops) {
+    EXPECT_FALSE(startUp());
+    EXPECT_EQ(prompts_.shownTexts(),
+              QStringList({MissingPasswordMessage(), MissingSettingsMessage()}));
+    EXPECT_EQ(activeTheme_, QString("Default"));
+}
+
+TEST_F(StartUpTest, MissingThemeStopsTheProgramWithItsMessages) {
+    ASSERT_TRUE(InstallSettings(RegistryFile(registryPath()), InitialPassword::Off,
+                                OverwritePolicy::KeepExisting)
+                    .installed);
+    AppSettings settings = FallbackSettings();
+    settings.Skin = "NoSuchTheme";
+    ASSERT_TRUE(SaveSettings(settings, RegistryFile(registryPath())));
+    EXPECT_FALSE(startUp());
+    EXPECT_FALSE(prompts_.shown().isEmpty());
+    EXPECT_TRUE(prompts_.shown().first().text.contains("Error#004"));
+}
+
+}  // namespace
+}  // namespace quilmar
