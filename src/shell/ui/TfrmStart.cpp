@@ -1,6 +1,7 @@
 #include "shell/ui/TfrmStart.h"
 
 #include "base/Cp1251.h"
+#include "settings/GuidePage.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppContext.h"
 #include "shell/UpdateCheck.h"
@@ -31,7 +32,6 @@ constexpr int kItemPositionRole = Qt::UserRole;
 constexpr char16_t kNoName[] = u"<без имени>";
 constexpr char kExamMode[] = "exam";
 constexpr char kVerificationMode[] = "verification";
-constexpr char kHelpAddress[] = "https://quilmar.ru/help/";  // the maker's address to fill in
 
 QString noName() { return QString::fromUtf16(kNoName); }
 
@@ -198,7 +198,7 @@ void TfrmStart::createButtons() {
              emit optionsRequested();
          }},
         {"cImageHelp", "help", 388, 25,
-         [this] { openPage_(QUrl(QString::fromLatin1(kHelpAddress))); }},
+         [this] { openPage_(QUrl(QString::fromLatin1(kGuideWebAddress))); }},
         {"cImageAbout", "about", 416, 25,
          [this] {
              hide();
