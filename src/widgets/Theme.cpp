@@ -17,16 +17,11 @@ namespace {
 
 constexpr char kRoleProperty[] = "quilmarThemeRole";
 
-QColor windowColour(quint32 value) {
-    const RgbComponents rgb = WindowColorComponents(value);
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
 void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, quint32 background,
                 QPalette::ColorRole textRole, quint32 text) {
     QPalette palette = widget->palette();
-    palette.setColor(backgroundRole, windowColour(background));
-    palette.setColor(textRole, windowColour(text));
+    palette.setColor(backgroundRole, WindowQColor(background));
+    palette.setColor(textRole, WindowQColor(text));
     widget->setPalette(palette);
 }
 
@@ -60,6 +55,11 @@ void colourByRole(QWidget* widget, ThemeRole role, const SkinColors& colours) {
 }  // namespace
 
 void UseProgramFont() { QApplication::setFont(QFont(QStringLiteral("Arial"), 9)); }
+
+QColor WindowQColor(quint32 windowColor) {
+    const RgbComponents rgb = WindowColorComponents(windowColor);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 void SetThemeRole(QWidget* widget, ThemeRole role) {
     widget->setProperty(kRoleProperty, static_cast<int>(role));

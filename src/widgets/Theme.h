@@ -3,6 +3,7 @@
 #include "settings/SkinIni.h"
 
 #include <QByteArrayList>
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -25,6 +26,9 @@ enum class ThemeRole {
 };
 
 void SetThemeRole(QWidget* widget, ThemeRole role);
+
+// A theme colour as the theme writes it (0x00BBGGRR).
+QColor WindowQColor(quint32 windowColor);
 
 // The windows are laid out for Arial (Liberation Sans here) at 9 points.
 void UseProgramFont();
