@@ -46,6 +46,19 @@ int firstTabTop(TabPlacement placement, int pictureHeight) {
 
 }  // namespace
 
+void PaintFrameBackground(QPainter& painter, const QRect& area, const TTheme& theme, bool active) {
+    painter.fillRect(area, WindowQColor(theme.values().Colors.BackgroundColor));
+    const QPixmap& background = theme.backgroundBitmap();
+    if (!active || background.isNull()) {
+        return;
+    }
+    if (theme.values().BackgroundRepeat) {
+        painter.drawTiledPixmap(area, background);
+    } else {
+        painter.drawPixmap(area, background);
+    }
+}
+
 TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
     : QWidget(parent), host_(host) {
     resize(kDesignWidth, kDesignHeight);
@@ -118,17 +131,7 @@ void TcQuestionFrame::moveTabsToRightEdge() {
 void TcQuestionFrame::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    const TTheme& theme = host_.theme();
-    painter.fillRect(rect(), WindowQColor(theme.values().Colors.BackgroundColor));
-    const QPixmap& background = theme.backgroundBitmap();
-    if (!active_ || background.isNull()) {
-        return;
-    }
-    if (theme.values().BackgroundRepeat) {
-        painter.drawTiledPixmap(rect(), background);
-    } else {
-        painter.drawPixmap(rect(), background);
-    }
+    PaintFrameBackground(painter, rect(), host_.theme(), active_);
 }
 
 void TcQuestionFrame::resizeEvent(QResizeEvent* event) {

@@ -5,10 +5,15 @@
 #include <QWidget>
 
 class QFrame;
+class QPainter;
 
 namespace quilmar {
 
 class TClickLabel;
+
+// The background of the testing window's frames: the theme's picture, tiled or stretched as
+// the theme asks, over its background colour; only the colour while the frame is inactive.
+void PaintFrameBackground(QPainter& painter, const QRect& area, const TTheme& theme, bool active);
 
 // Where a frame's "ТЕКСТ" and "ФАЙЛ" tabs stand.
 enum class TabPlacement {
