@@ -77,6 +77,9 @@ inline constexpr char kFirstRunMarker[] = "<//quzet\\\\>";
 
 inline constexpr char kPasswordValueName[] = "Password";
 
+// The user name of a test taker who gave none.
+inline constexpr char16_t kNoUserName[] = u"<без имени>";
+
 using SettingField =
     std::variant<bool AppSettings::*, qint32 AppSettings::*, QByteArray AppSettings::*>;
 

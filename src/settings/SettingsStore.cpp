@@ -7,7 +7,6 @@ namespace quilmar {
 namespace {
 
 constexpr char kMarkHeaderTextName[] = "MarkHeaderText";
-constexpr char16_t kNoUserName[] = u"<без имени>";
 
 QString codedMessage(const QString& sentence, const char* code) {
     return sentence + QLatin1Char('\r') + QLatin1String(code);

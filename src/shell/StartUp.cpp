@@ -2,7 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 

@@ -1,7 +1,7 @@
 #include "settings/PasswordStore.h"
 #include "settings/ui/PasswordWindows.h"
 #include "settings/ui/TfrmSkin.h"
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "shell/StartUp.h"
 #include "shell/UpdateCheck.h"
 #include "shell/ui/TfrmAbout.h"

@@ -62,6 +62,8 @@ public:
     void chooseStatement(const QByteArray& caption);
 
     SubmitOutcome submit();
+    // Whether an answer is given: the given value differs from the kind's empty value.
+    bool hasAnswer() const { return given_ != emptyValue(); }
 
     // The right answer as the prompt bubble shows it, in the theme's answer colour
     // (0xRRGGBB).

@@ -5,6 +5,7 @@
 #include "base/FileIo.h"
 #include "base/Lines.h"
 #include "base/Text.h"
+#include "settings/AppSettings.h"
 
 #include <QDir>
 #include <QTime>
@@ -15,7 +16,6 @@
 namespace quilmar {
 namespace {
 
-constexpr char16_t kNoUserName[] = u"<без имени>";
 constexpr char kTildeRule[] = "~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 constexpr char kHtmlMarginCell[] = "<td style=\"width:25px\" align=\"right\"></td>";
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QUrl;
+
 namespace quilmar {
 
 enum class PromptIcon { Error, Warning, Information, Question };
@@ -17,6 +19,9 @@ public:
 
     virtual PromptAnswer showMessage(PromptIcon icon, const QString& text,
                                      PromptButtons buttons = PromptButtons::Ok) = 0;
+
+    // Hands a file or web page to the system to open, as a double click there would.
+    virtual void openExternally(const QUrl& url) = 0;
 };
 
 }  // namespace quilmar

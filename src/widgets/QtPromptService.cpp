@@ -1,6 +1,7 @@
 #include "widgets/QtPromptService.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 
 namespace quilmar {
@@ -78,5 +79,7 @@ PromptAnswer QtPromptService::showMessage(PromptIcon icon, const QString& text,
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     return fromQtButton(clicked, buttons);
 }
+
+void QtPromptService::openExternally(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 }  // namespace quilmar

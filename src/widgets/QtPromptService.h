@@ -10,6 +10,7 @@ public:
     explicit QtPromptService(QString caption);
 
     PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
+    void openExternally(const QUrl& url) override;
 
 private:
     QString caption_;

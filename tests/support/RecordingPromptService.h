@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace quilmar::test {
 
@@ -18,14 +19,17 @@ struct RecordedPrompt {
 class RecordingPromptService final : public PromptService {
 public:
     PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
+    void openExternally(const QUrl& url) override { opened_.append(url); }
 
     void scriptAnswers(QList<PromptAnswer> answers) { answers_ = std::move(answers); }
     const QList<RecordedPrompt>& shown() const { return shown_; }
     QStringList shownTexts() const;
+    const QList<QUrl>& opened() const { return opened_; }
 
 private:
     QList<PromptAnswer> answers_;
     QList<RecordedPrompt> shown_;
+    QList<QUrl> opened_;
 };
 
 }  // namespace quilmar::test

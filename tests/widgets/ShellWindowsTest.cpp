@@ -1,4 +1,4 @@
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
 #include "support/RecordingPromptService.h"

@@ -2,7 +2,7 @@
 
 #include "settings/SettingsInstaller.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"

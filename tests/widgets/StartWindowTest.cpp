@@ -4,7 +4,7 @@
 #include "base/FileIo.h"
 #include "content/TextTestFile.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "shell/UpdateCheck.h"
 #include "support/RecordingPromptService.h"
 #include "widgets/PictureCheck.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/TfrmAbout.h"
 
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Theme.h"
 

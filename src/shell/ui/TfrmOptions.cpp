@@ -1,6 +1,6 @@
 #include "shell/ui/TfrmOptions.h"
 
-#include "shell/AppContext.h"
+#include "settings/AppContext.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Theme.h"
 

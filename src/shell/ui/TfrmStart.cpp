@@ -1,9 +1,9 @@
 #include "shell/ui/TfrmStart.h"
 
 #include "base/Cp1251.h"
+#include "settings/AppContext.h"
 #include "settings/GuidePage.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppContext.h"
 #include "shell/UpdateCheck.h"
 #include "shell/ui/WindowHeader.h"
 #include "widgets/PictureButton.h"
@@ -29,11 +29,10 @@ namespace {
 
 constexpr QRect kLibraryArea(8, 192, 321, 161);
 constexpr int kItemPositionRole = Qt::UserRole;
-constexpr char16_t kNoName[] = u"<без имени>";
 constexpr char kExamMode[] = "exam";
 constexpr char kVerificationMode[] = "verification";
 
-QString noName() { return QString::fromUtf16(kNoName); }
+QString noName() { return QString::fromUtf16(kNoUserName); }
 
 QIcon libraryIcon(const QStyle* style, LibraryIcon icon) {
     switch (icon) {

@@ -75,8 +75,15 @@ TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
 
     cPanelProgress_ = new QFrame(this);
     cPanelProgress_->setObjectName(QStringLiteral("cPanelProgress"));
-    SetThemeRole(cPanelProgress_, ThemeRole::ActiveText);
-    cPanelProgress_->setStyleSheet(QStringLiteral("background-color: palette(window-text);"));
+    cPanelProgress_->setAutoFillBackground(true);
+    const auto colourProgress = [this] {
+        QPalette palette = cPanelProgress_->palette();
+        palette.setColor(QPalette::Window,
+                         WindowQColor(host_.theme().values().Colors.NoImageBackgroundColor));
+        cPanelProgress_->setPalette(palette);
+    };
+    colourProgress();
+    connect(&host_.theme(), &TTheme::applied, this, colourProgress);
     cPanelProgress_->setGeometry(0, kDesignHeight - kProgressHeight, 0, kProgressHeight);
     cPanelProgress_->hide();
 }
