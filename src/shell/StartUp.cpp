@@ -1,10 +1,12 @@
 #include "shell/StartUp.h"
 
 #include "base/Cp1251.h"
-#include "settings/SettingsStore.h"
 #include "settings/AppContext.h"
+#include "settings/SettingsStore.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
+
+#include <QFileInfo>
 
 namespace quilmar {
 
@@ -15,6 +17,24 @@ bool LoadSettingsAndTheme(AppContext& context, ThemeFolder& folder, TTheme& them
     folder.setActiveTheme(FromCp1251(context.settings.Skin));
     const bool themeApplied = theme.ApplyTheme();
     return !loaded.startupAborted && themeApplied;
+}
+
+StartDispatch DispatchCommandLine(const QStringList& arguments) {
+    if (arguments.size() < 2) {
+        return {};
+    }
+    const QString& first = arguments.at(1);
+    if (first == QStringLiteral("/texteditor")) {
+        return {StartTarget::TextEditor, {}, {}};
+    }
+    if (first == QStringLiteral("/editor")) {
+        return {StartTarget::Editor, {}, {}};
+    }
+    const QFileInfo file(first);
+    if (!file.isFile()) {
+        return {};
+    }
+    return {StartTarget::TestFile, file.absoluteFilePath(), file.absolutePath() + u'/'};
 }
 
 }  // namespace quilmar

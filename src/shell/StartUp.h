@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace quilmar {
 
 class PromptService;
@@ -11,5 +14,18 @@ struct AppContext;
 // the settings failed. False when the program must end without showing a window.
 bool LoadSettingsAndTheme(AppContext& context, ThemeFolder& folder, TTheme& theme,
                           PromptService& prompts);
+
+// The window the program opens with.
+enum class StartTarget { StartWindow, TextEditor, Editor, TestFile };
+
+struct StartDispatch {
+    StartTarget target = StartTarget::StartWindow;
+    QString testPath;  // TestFile: the test to take, and its folder with a trailing separator
+    QString testDir;
+};
+
+// Decides from the first argument after the program's name, compared exactly: the two editor
+// switches, or an existing file taken as a test; anything else opens the start window.
+StartDispatch DispatchCommandLine(const QStringList& arguments);
 
 }  // namespace quilmar

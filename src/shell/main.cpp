@@ -1,19 +1,22 @@
+#include "settings/AppContext.h"
 #include "settings/PasswordStore.h"
 #include "settings/ui/PasswordWindows.h"
 #include "settings/ui/TfrmSkin.h"
-#include "settings/AppContext.h"
 #include "shell/StartUp.h"
 #include "shell/UpdateCheck.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
 #include "shell/ui/TfrmStart.h"
+#include "testing/ui/TfrmTest.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -30,8 +33,8 @@ void installRussianTranslation(QApplication& application, QTranslator& translato
 
 void openWithSystem(const QUrl& url) { QDesktopServices::openUrl(url); }
 
-// The windows of the program, created once and handed over to each other.
-class Windows {
+// The windows of the program, created once in a fixed order and handed over to each other.
+class Windows final : public TestRunNavigator {
 public:
     Windows(AppContext& context, ThemeFolder& folder, TTheme& theme, PromptService& prompts)
         : passwords_(context.settings, context.registry),
@@ -39,27 +42,76 @@ public:
               MakerUpdateAddresses(), prompts,
               [this](const QString& caption) { start_.setWindowTitle(caption); }, openWithSystem),
           start_(context, folder, theme, updateCheck_, openWithSystem),
-          options_(context, folder, theme, &start_),
-          about_(context, folder, theme, openWithSystem, &start_),
-          access_(passwords_, theme, prompts, &start_),
-          setupPassword_(passwords_, theme, prompts, &start_),
+          test_(context, folder, theme, prompts, *this),
           changePassword_(passwords_, theme, prompts, &start_),
+          options_(context, folder, theme, &start_),
+          access_(passwords_, theme, prompts, &start_),
+          about_(context, folder, theme, openWithSystem, &start_),
           chooser_(theme, folder, context.settings, context.registry, &start_),
+          setupPassword_(passwords_, theme, prompts, &start_),
+          context_(context),
           prompts_(prompts) {
         wireStartWindow();
         wireOptions();
     }
 
-    TfrmStart& start() { return start_; }
+    // Opens the first window as the command line asks.
+    void open(const StartDispatch& dispatch) {
+        if (dispatch.target != StartTarget::TestFile) {
+            // The editors come with a later version; their switches open the start window.
+            CentreWindow(start_);
+            start_.show();
+            return;
+        }
+        context_.CurrentTestPath = dispatch.testPath;
+        context_.CurrentTestDir = dispatch.testDir;
+        startedWithTestFile_ = true;
+        test_.setStartedWithTestFile(true);
+        CentreWindow(test_);
+        test_.StartRun();
+    }
+
+    // TestRunNavigator
+    void ensureUserName() override { start_.ensureUserName(); }
+    LoadProgress* loadingPanel() override { return start_.loadingPanel(); }
+    void finishLoadingPanel() override { start_.finishLoadingPanel(); }
+    void hideStartWindow() override { start_.hide(); }
+    void showAfterRun(RunWindow window, const RunFigures& figures) override {
+        switch (window) {
+            case RunWindow::Start:
+                start_.show();
+                break;
+            case RunWindow::Result:
+                showResultMessage(figures);
+                break;
+            case RunWindow::Report:
+            case RunWindow::None:
+                break;
+        }
+    }
+    void endProgram() override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
 
 private:
+    // The result and report windows come with a later version; until then the figures are
+    // told in a message and the run ends as after those windows.
+    void showResultMessage(const RunFigures& figures) {
+        prompts_.showMessage(PromptIcon::Information,
+                             QStringLiteral("Тестирование завершено.\nВерных ответов: %1 из %2.")
+                                 .arg(figures.rightCount)
+                                 .arg(figures.questionCount));
+        if (startedWithTestFile_) {
+            endProgram();
+        } else {
+            start_.show();
+        }
+    }
+
     void wireStartWindow() {
         QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
         QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
         QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {
-            prompts_.showMessage(PromptIcon::Information,
-                                 QStringLiteral("Тестирование появится в следующей версии "
-                                                "программы."));
+            CentreWindow(test_, &start_);
+            test_.StartRun();
         });
         QObject::connect(&start_, &TfrmStart::closed, &QApplication::quit);
         QObject::connect(&about_, &TfrmAbout::closed, [this] { start_.show(); });
@@ -106,13 +158,16 @@ private:
     PasswordStore passwords_;
     UpdateCheck updateCheck_;
     TfrmStart start_;
-    TfrmOptions options_;
-    TfrmAbout about_;
-    TfrmAccess access_;
-    TfrmSetupPass setupPassword_;
+    TfrmTest test_;
     TfrmChangePassword changePassword_;
+    TfrmOptions options_;
+    TfrmAccess access_;
+    TfrmAbout about_;
     TfrmSkin chooser_;
+    TfrmSetupPass setupPassword_;
+    AppContext& context_;
     PromptService& prompts_;
+    bool startedWithTestFile_ = false;
 };
 
 }  // namespace
@@ -136,8 +191,6 @@ int main(int argc, char* argv[]) {
     if (!LoadSettingsAndTheme(context, themeFolder, theme, prompts)) {
         return 1;
     }
-    // The editors and the testing window come with later versions; until then every
-    // argument leads to the start window.
-    windows.start().show();
+    windows.open(DispatchCommandLine(QCoreApplication::arguments()));
     return QApplication::exec();
 }

@@ -1,13 +1,15 @@
 #include "shell/StartUp.h"
 
+#include "settings/AppContext.h"
 #include "settings/SettingsInstaller.h"
 #include "settings/SettingsStore.h"
-#include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,54 @@ TEST_F(StartUpTest, MissingThemeStopsTheProgramWithItsMessages) {
     EXPECT_FALSE(startUp());
     EXPECT_FALSE(prompts_.shown().isEmpty());
     EXPECT_TRUE(prompts_.shown().first().text.contains("Error#004"));
+}
+
+}  // namespace
+}  // namespace quilmar
+
+namespace quilmar {
+namespace {
+
+struct DispatchCase {
+    const char* argument;  // nullptr: no argument; "@file": an existing file
+    StartTarget target;
+};
+
+class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(DispatchTest, OnlyTheFirstArgumentDecidesAndSwitchesAreExact) {
+    QTemporaryDir folder;
+    const QString testPath = QDir(folder.path()).filePath(QStringLiteral("тест [1].qlm"));
+    QFile file(testPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList arguments{QStringLiteral("Quilmar")};
+    const QString argument = QString::fromUtf8(GetParam().argument ? GetParam().argument : "");
+    if (argument == QStringLiteral("@file")) {
+        arguments << testPath;
+    } else if (GetParam().argument != nullptr) {
+        arguments << argument;
+    }
+    arguments << QStringLiteral("/editor");  // never examined
+    const StartDispatch dispatch = DispatchCommandLine(arguments);
+    EXPECT_EQ(dispatch.target, GetParam().target);
+    if (dispatch.target == StartTarget::TestFile) {
+        EXPECT_EQ(dispatch.testPath, QFileInfo(testPath).absoluteFilePath());
+        EXPECT_EQ(dispatch.testDir, QFileInfo(testPath).absolutePath() + u'/');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, DispatchTest,
+                         ::testing::Values(DispatchCase{"/texteditor", StartTarget::TextEditor},
+                                           DispatchCase{"/editor", StartTarget::Editor},
+                                           DispatchCase{"/TEXTEDITOR", StartTarget::StartWindow},
+                                           DispatchCase{"@file", StartTarget::TestFile},
+                                           DispatchCase{"/no/such/test.qlm",
+                                                        StartTarget::StartWindow},
+                                           DispatchCase{"", StartTarget::StartWindow}));
+
+TEST(DispatchWithoutArgumentsTest, OpensTheStartWindow) {
+    EXPECT_EQ(DispatchCommandLine({QStringLiteral("Quilmar")}).target, StartTarget::StartWindow);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ namespace {
 constexpr QRect kLibraryArea(8, 192, 321, 161);
 constexpr int kItemPositionRole = Qt::UserRole;
 constexpr char kExamMode[] = "exam";
+// How long the loading panel shows its full bar before the testing window covers it.
+constexpr int kLoadFinishedShowMs = 100;
 constexpr char kVerificationMode[] = "verification";
 
 QString noName() { return QString::fromUtf16(kNoUserName); }
@@ -275,10 +277,24 @@ void TfrmStart::fillLibrary(const LibraryScan& scan) {
     }
 }
 
-void TfrmStart::startSelectedTest() {
+void TfrmStart::ensureUserName() {
     if (cEditUserName_->text().isEmpty()) {
         cEditUserName_->setText(noName());
     }
+}
+
+LoadProgress* TfrmStart::loadingPanel() { return cPanelStart_; }
+
+void TfrmStart::finishLoadingPanel() {
+    if (!cPanelStart_->isVisible()) {
+        return;
+    }
+    cPanelStart_->setBar(kLoadBarWidth, QStringLiteral("100 %"));
+    QTimer::singleShot(kLoadFinishedShowMs, cPanelStart_, &QWidget::hide);
+}
+
+void TfrmStart::startSelectedTest() {
+    ensureUserName();
     if (cListBoxTest_->isVisible()) {
         startListItem(cListBoxTest_->currentRow());
     } else {
@@ -325,18 +341,12 @@ void TfrmStart::showModes() {
     cImageRadioVerification_->setChecked(!exam);
 }
 
-void TfrmStart::keepName() {
-    if (cEditUserName_->text().isEmpty()) {
-        cEditUserName_->setText(noName());
-    }
-}
-
 bool TfrmStart::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cEditUserName_) {
         if (event->type() == QEvent::FocusIn && cEditUserName_->text() == noName()) {
             cEditUserName_->clear();
         } else if (event->type() == QEvent::FocusOut) {
-            keepName();
+            ensureUserName();
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -354,7 +364,7 @@ bool TfrmStart::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmStart::closeEvent(QCloseEvent* event) {
-    keepName();
+    ensureUserName();
     context_.settings.UserName = ToCp1251(cEditUserName_->text());
     SaveSettings(context_.settings, context_.registry);
     QWidget::closeEvent(event);

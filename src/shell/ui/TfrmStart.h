@@ -37,6 +37,13 @@ public:
     void scanLibrary();
     void startSelectedTest();
 
+    // What a testing run needs from the start window: the name field made non-empty, and the
+    // loading panel that shows the test being read.
+    void ensureUserName();
+    LoadProgress* loadingPanel();
+    // Shows the panel's bar full for a moment and hides it, when the panel is on screen.
+    void finishLoadingPanel();
+
 signals:
     // CurrentTestPath, CurrentTestDir and ListIndex are set.
     void testRunRequested();
@@ -64,7 +71,6 @@ private:
     void rememberTreeSelection();
     void chooseMode(bool exam);
     void showModes();
-    void keepName();
 
     AppContext& context_;
     ThemeFolder& folder_;
