@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -12,6 +13,8 @@ namespace quilmar {
 namespace {
 
 constexpr int kShrinkFloor = 7;
+constexpr int kSmallestSettableSize = 1;
+constexpr int kLargestSettableSize = 72;
 
 int wrappedHeight(const QLabel& label) {
     const QFontMetrics metrics(label.font());
@@ -35,7 +38,8 @@ void fitFont(QLabel& label, int startSize, const std::function<bool()>& tooLarge
 
 void SetFontSize(QLabel& label, int pointSize) {
     QFont font = label.font();
-    font.setPointSize(pointSize);
+    // A fixed size from the settings is bounded: huge glyphs would exhaust memory.
+    font.setPointSize(std::clamp(pointSize, kSmallestSettableSize, kLargestSettableSize));
     label.setFont(font);
 }
 
