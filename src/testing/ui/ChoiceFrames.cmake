@@ -1,4 +1,8 @@
 add_library(quilmar_frames_choice STATIC
-    ChoiceFramesPlaceholder.cpp
+    TChoiceOption.cpp
+    TcFrameFact.cpp
+    TcFrameMultiple.cpp
+    TcFrameSingle.cpp
+    TcOptionFrame.cpp
 )
 target_link_libraries(quilmar_frames_choice PUBLIC quilmar_frames_common)
