@@ -1,1 +1,3 @@
-# Tests of this family are listed here.
+quilmar_add_frames_test(arranging_frames_tests
+    SOURCES ArrangingFramesTest.cpp
+    LIBRARIES quilmar_frames_arranging)

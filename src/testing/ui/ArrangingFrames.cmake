@@ -1,4 +1,8 @@
 add_library(quilmar_frames_arranging STATIC
-    ArrangingFramesPlaceholder.cpp
+    TcArrangeFrame.cpp
+    TcFrameMatch.cpp
+    TcFrameOrder.cpp
+    TcMoveArrow.cpp
+    TcRowPanel.cpp
 )
 target_link_libraries(quilmar_frames_arranging PUBLIC quilmar_frames_common)

@@ -1,1 +1,0 @@
-// Replaced by the frames of this family.
