@@ -120,7 +120,9 @@ QList<int> PresentationOrder(int answerCount, bool shuffle, TRandomEngine& rando
         std::iota(order.begin(), order.end(), 0);
         return order;
     }
-    // Each line in file order is given a distinct random position.
+    // Each line in file order is given a distinct random position. Moving the low bound
+    // away and back starts a fresh draw even when the range is the same as last time.
+    random.SetLow(0);
     random.SetLow(1);
     random.SetHigh(answerCount);
     random.Unique = true;

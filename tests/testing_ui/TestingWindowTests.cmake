@@ -1,1 +1,3 @@
-# Tests of this family are listed here.
+quilmar_add_frames_test(testing_window_tests
+    SOURCES TestingWindowTest.cpp
+    LIBRARIES quilmar_testing_ui)

@@ -38,9 +38,12 @@ void fitFont(QLabel& label, int startSize, const std::function<bool()>& tooLarge
 
 void SetFontSize(QLabel& label, int pointSize) {
     QFont font = label.font();
-    // A fixed size from the settings is bounded: huge glyphs would exhaust memory.
-    font.setPointSize(std::clamp(pointSize, kSmallestSettableSize, kLargestSettableSize));
+    font.setPointSize(FixedFontSize(pointSize));
     label.setFont(font);
+}
+
+int FixedFontSize(int pointSize) {
+    return std::clamp(pointSize, kSmallestSettableSize, kLargestSettableSize);
 }
 
 void FitFontToHeight(QLabel& label, int startSize, int maxHeight) {

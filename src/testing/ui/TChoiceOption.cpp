@@ -15,8 +15,6 @@
 namespace quilmar {
 namespace {
 
-constexpr int kSmallestFixedSize = 1;
-constexpr int kLargestFixedSize = 72;
 constexpr int kChosenState = 1;
 constexpr int kPointerOverState = 2;
 
@@ -33,8 +31,6 @@ bool pointerRestsOn(const QWidget& widget) {
 }
 
 }  // namespace
-
-int FixedFontSize(int points) { return std::clamp(points, kSmallestFixedSize, kLargestFixedSize); }
 
 TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int number,
                              QWidget* frame)

@@ -11,9 +11,6 @@ namespace quilmar {
 class TClickLabel;
 class TestFrameHost;
 
-// A fixed font size of the settings, kept within the sizes a label can show.
-int FixedFontSize(int points);
-
 // One option of a choice frame: a picture and a text that act as one. The picture shows the
 // option's state with four theme pictures (<stem>0 not chosen, <stem>1 chosen, <stem>2 and
 // <stem>3 the same under the mouse); under the mouse the text is underlined in the theme's

@@ -40,8 +40,6 @@ constexpr int kLinkImageTop = 16;
 constexpr int kExchangeInterval = 20;
 // The theme draws its link tabs on magenta, which is see-through.
 constexpr bool kLinkSeeThrough = true;
-constexpr int kSmallestStaticSize = 1;
-constexpr int kLargestStaticSize = 72;
 
 // What the two rows of an exchange look like at each step: kKeep leaves a row as it is,
 // 0 is the row at rest, 1 to 4 the shades FieldBackgroundColor1 to 4.
@@ -164,9 +162,7 @@ void TcArrangeFrame::styleRowText(QLabel& label) {
 
 const SkinColors& TcArrangeFrame::colours() const { return host().theme().values().Colors; }
 
-int TcArrangeFrame::staticAnswerSize() const {
-    return std::clamp(settings().FontSizeAnswer, kSmallestStaticSize, kLargestStaticSize);
-}
+int TcArrangeFrame::staticAnswerSize() const { return FixedFontSize(settings().FontSizeAnswer); }
 
 QLabel* TcArrangeFrame::rowText(int row) const { return rows_.at(row).text; }
 

@@ -23,14 +23,6 @@ constexpr int kNoteWidthBesidePicture = 809;
 constexpr int kNoteWidthBesideTabs = 770;
 constexpr int kNoteBottomGap = 233;
 constexpr int kNoteDesignFontSize = 21;
-// The settings store any whole number; a font size outside these bounds is no font.
-constexpr int kSmallestFixedSize = 1;
-constexpr int kLargestFixedSize = 72;
-
-int FixedFontSize(qint32 setting) {
-    return std::clamp<qint32>(setting, kSmallestFixedSize, kLargestFixedSize);
-}
-
 }  // namespace
 
 TcEntryFrame::TcEntryFrame(TestFrameHost& host, QWidget* parent) : TcQuestionFrame(host, parent) {

@@ -131,8 +131,7 @@ void TcFrameDescription::setActive(bool active) {
 
 void TcFrameDescription::applyStaticFonts() {
     if (settings_.StaticDescription) {
-        SetFontSize(*cLabelDescription_, std::clamp(settings_.FontSizeDescription,
-                                                    kSmallestStaticSize, kLargestStaticSize));
+        SetFontSize(*cLabelDescription_, settings_.FontSizeDescription);
     }
 }
 

@@ -18,10 +18,6 @@ class TcFrameDescription : public QWidget {
     Q_OBJECT
 
 public:
-    // Fixed description sizes outside this range are taken as its nearest end.
-    static constexpr int kSmallestStaticSize = 1;
-    static constexpr int kLargestStaticSize = 72;
-
     TcFrameDescription(const ThemeFolder& folder, const TTheme& theme, const AppSettings& settings,
                        QWidget* parent = nullptr);
 

@@ -67,8 +67,10 @@ TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
     connect(cImageLinkText_, &TClickLabel::clicked, this, [this] { host_.ShowAttachedText(); });
     connect(cImageLinkFile_, &TClickLabel::clicked, this, [this] { host_.OpenAttachedFile(); });
     const auto showTabPictures = [this] {
-        cImageLinkText_->setPixmap(host_.themeFolder().picture(QStringLiteral("linktext.png"), true));
-        cImageLinkFile_->setPixmap(host_.themeFolder().picture(QStringLiteral("linkfile.png"), true));
+        cImageLinkText_->setPixmap(
+            host_.themeFolder().picture(QStringLiteral("linktext.png"), true));
+        cImageLinkFile_->setPixmap(
+            host_.themeFolder().picture(QStringLiteral("linkfile.png"), true));
     };
     showTabPictures();
     connect(&host_.themeFolder(), &ThemeFolder::themeChanged, this, showTabPictures);

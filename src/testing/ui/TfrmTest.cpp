@@ -37,7 +37,6 @@ namespace quilmar {
 namespace {
 
 constexpr QSize kDesignClient(857, 602);
-constexpr QSize kMinimumWindow(873, 640);
 constexpr int kHeaderHeight = 84;
 constexpr int kFrameDesignHeight = 474;
 constexpr QRect kQuestionLabel(16, 0, 561, 84);
@@ -113,11 +112,13 @@ TfrmTest::TfrmTest(AppContext& context, ThemeFolder& folder, TTheme& theme, Prom
       prompts_(prompts),
       navigator_(navigator),
       questionDraw_(generator),
-      answerShuffle_(generator) {
+      answerShuffle_(generator),
+      cClientSocket_([this] { return monitorRun(); }) {
     setObjectName(QStringLiteral("frmTest"));
     setWindowTitle(context_.ProgramTitle);
     resize(kDesignClient);
-    setMinimumSize(kMinimumWindow);
+    // The design's smallest window of 873 x 640 is this client area inside its borders.
+    setMinimumSize(kDesignClient);
     createControls();
     createTimers();
     theme_.registerWindow(this);
@@ -362,6 +363,9 @@ void TfrmTest::showRunStart() {
     }
     show();
     navigator_.hideStartWindow();
+    if (context_.settings.UseNetMon) {
+        cClientSocket_.open(context_.settings.NetMonServer, context_.settings.NetMonPort);
+    }
     cPanelImage_->layoutFor(size(), slot.Header.Enlarge);
 }
 
@@ -386,6 +390,7 @@ void TfrmTest::beginQuestions() {
 }
 
 void TfrmTest::ShowNextQuestion() {
+    cClientSocket_.sendProgress(monitorRun());
     if (shownCount_ >= QuestionCount()) {
         showRunFinished();
         return;
@@ -585,6 +590,11 @@ RunFigures TfrmTest::figures() const {
     return figures;
 }
 
+MonitorRun TfrmTest::monitorRun() const {
+    return {StationId(), context_.settings.UserName, testName_, elapsedSeconds_, QuestionCount(),
+            shownCount_, checker_.RightCount()};
+}
+
 void TfrmTest::EndRun(RunWindow first, RunWindow second, bool unload) {
     const RunFigures finished = figures();
     resetWindow();
@@ -622,8 +632,12 @@ void TfrmTest::resetWindow() {
     cPaintBoxWrong_->hide();
     cFrameToolTip_->hide();
     cLabelQuestion_->clear();
-    cFrameText_->closeText();
+    // Closing saves the settings, which must never happen before they have been loaded.
+    if (cFrameText_->isOpen()) {
+        cFrameText_->closeText();
+    }
     cFrameDescription_->clearDescription();
+    cFrameDescription_->hideStartTexts();
     cFrameDescription_->setActive(true);
     cFrameDescription_->raise();
     cImageAnswer_->setEnabled(false);
@@ -631,6 +645,7 @@ void TfrmTest::resetWindow() {
     cTimerAcceptData_.stop();
     showOutcomePicture(kResultNeutral);
     pictureRaisedByLink_ = false;
+    cClientSocket_.close();
 }
 
 void TfrmTest::abortRun() {
@@ -639,6 +654,7 @@ void TfrmTest::abortRun() {
     if (answer != PromptAnswer::Yes) {
         return;
     }
+    cClientSocket_.sendAbort(monitorRun());
     if (startedWithTestFile_) {
         resetWindow();
         navigator_.endProgram();
@@ -694,13 +710,10 @@ void TfrmTest::beginChecking(const QList<int>& presentationOrder) {
 }
 
 void TfrmTest::ShowAttachedText() {
-    const QByteArray value = attachments_.textKind == TextAttachmentKind::None
-                                 ? ExpandLineBreaks(attachments_.textValue)
-                                 : attachments_.textValue;
-    const QString source = attachments_.textKind == TextAttachmentKind::None
-                               ? QString()
-                               : testFilePath(attachments_.textValue);
-    cFrameText_->showText(value, source, attachments_.textKind);
+    const bool plain = attachments_.textKind == TextAttachmentKind::None;
+    cFrameText_->showText(plain ? ExpandLineBreaks(attachments_.textValue)
+                                : ToCp1251(testFilePath(attachments_.textValue)),
+                          attachments_.textKind);
     cFrameText_->raise();
 }
 
@@ -716,7 +729,7 @@ void TfrmTest::toggleQuestionText() {
     if (fullQuestionText_.isEmpty()) {
         return;
     }
-    cFrameText_->showText(fullQuestionText_, QString(), TextAttachmentKind::None);
+    cFrameText_->showText(fullQuestionText_, TextAttachmentKind::None);
     cFrameText_->raise();
     questionTextShown_ = true;
 }
@@ -852,7 +865,7 @@ void TfrmTest::paintEvent(QPaintEvent* event) {
 }
 
 bool TfrmTest::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isActiveWindow()) {
+    if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -865,7 +878,7 @@ bool TfrmTest::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmTest::handleKey(int key, const QString& text) {
     if (key == Qt::Key_Escape) {
-        if (cFrameText_->isActive() && cFrameText_->isAncestorOf(QApplication::focusWidget())) {
+        if (cFrameText_->isOpen() && cFrameText_->isAncestorOf(QApplication::focusWidget())) {
             return false;
         }
         close();

@@ -2,6 +2,7 @@
 
 #include "content/RandomEngine.h"
 #include "testing/AnswerChecker.h"
+#include "testing/MonitorClient.h"
 #include "testing/QuestionAttachments.h"
 #include "testing/RunTexts.h"
 #include "testing/ui/TestFrameHost.h"
@@ -120,6 +121,7 @@ private:
     void showOutcomePicture(int picture);
     void endByTimeOrResult();
     RunFigures figures() const;
+    MonitorRun monitorRun() const;
     void resetWindow();
     void togglePrompt();
     void toggleQuestionText();
@@ -137,6 +139,7 @@ private:
     TRandomEngine questionDraw_;
     TRandomEngine answerShuffle_;
     TAnswerChecker checker_;
+    MonitorClient cClientSocket_;
     bool startedWithTestFile_ = false;
 
     QuestionSelection selection_;

@@ -1,0 +1,518 @@
+#include "testing/ui/TfrmTest.h"
+
+#include "base/Cp1251.h"
+#include "base/FileIo.h"
+#include "content/TextTestFile.h"
+#include "protocol/MonitorMessage.h"
+#include "settings/AppContext.h"
+#include "support/RecordingPromptService.h"
+#include "testing/ui/TcQuestionFrame.h"
+#include "widgets/Theme.h"
+#include "widgets/ThemeFolder.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace quilmar {
+namespace {
+
+struct ShownWindow {
+    RunWindow window;
+    RunFigures figures;
+};
+
+// The rest of the program as the testing window sees it, recording every hand-over.
+class RecordingNavigator final : public TestRunNavigator {
+public:
+    void ensureUserName() override {
+        if (settings->UserName.isEmpty()) {
+            settings->UserName = Cp1251(kNoUserName);
+        }
+    }
+    LoadProgress* loadingPanel() override { return nullptr; }
+    void finishLoadingPanel() override {}
+    void hideStartWindow() override { ++startWindowHidden; }
+    void showAfterRun(RunWindow window, const RunFigures& figures) override {
+        shown.append({window, figures});
+    }
+    void endProgram() override { ++programEnded; }
+
+    AppSettings* settings = nullptr;
+    QList<ShownWindow> shown;
+    int startWindowHidden = 0;
+    int programEnded = 0;
+};
+
+// A program folder with one test written by each case, the shipped default theme, scripted
+// prompts and a question draw that never shuffles.
+class TestingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_.settings = FallbackSettings();
+        context_.settings.TestType = "exam";
+        context_.settings.UserName = Cp1251(u"Иванов");
+        context_.settings.Report = false;
+        navigator_.settings = &context_.settings;
+        folder_.setActiveTheme(QStringLiteral("Default"));
+        ASSERT_TRUE(theme_.ApplyTheme());
+    }
+
+    void writeTest(std::initializer_list<const char16_t*> lines) {
+        QByteArrayList markup;
+        for (const char16_t* line : lines) {
+            markup.append(Cp1251(line));
+        }
+        const QString path = QDir(programDir_.path()).filePath(QStringLiteral("test.qlm"));
+        ASSERT_TRUE(WriteFileAtomically(path, EncipherTextTest(markup)));
+        context_.CurrentTestPath = path;
+        context_.CurrentTestDir = programDir_.path() + u'/';
+    }
+
+    QString testFile(const QString& name) const { return QDir(programDir_.path()).filePath(name); }
+
+    template <typename T>
+    T* child(const char* name) const {
+        return window_.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QLabel* label(const char* name) const { return child<QLabel>(name); }
+
+    // Chooses an option of the frame on screen with a click, as the test taker does.
+    void clickOption(const char* frame, int option) {
+        auto* text =
+            child<QWidget>(frame)->findChild<QLabel*>(QStringLiteral("cLabelAnswer%1").arg(option));
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text, Qt::LeftButton);
+    }
+
+    void submit() {
+        window_.onTimerAcceptData();
+        window_.submitAnswer();
+    }
+
+    void press(int key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        window_.activateWindow();
+        QApplication::sendEvent(&window_, &event);
+    }
+
+    QTemporaryDir programDir_;
+    AppContext context_{programDir_.path()};
+    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
+    test::RecordingPromptService prompts_;
+    TTheme theme_{folder_, prompts_};
+    RecordingNavigator navigator_;
+    // Questions and options come in file order unless a case draws otherwise.
+    std::function<qint64(qint64)> draw_ = [next = qint64{0}](qint64 bound) mutable {
+        return next++ % (bound + 1);
+    };
+    TfrmTest window_{context_, folder_,    theme_,
+                     prompts_, navigator_, [this](qint64 bound) { return draw_(bound); }};
+};
+
+constexpr std::initializer_list<const char16_t*> kThreeQuestions = {
+    u"[Три вопроса]",
+    u"{Q}Сколько будет дважды два?",
+    u"Пять",
+    u"{A}Четыре",
+    u"Три",
+    u"{Q=multiple}Какие числа чётные?",
+    u"{A}Два",
+    u"Три",
+    u"{A}Четыре",
+    u"{Q=fact}Верно ли?",
+    u"{N}Земля круглая",
+    u"true"};
+
+TEST_F(TestingWindowTest, CreatingTheWindowLeavesTheSettingsAlone) {
+    // The window is made before the settings are read; writing them then would wipe them.
+    EXPECT_FALSE(QFile::exists(QDir(programDir_.path()).filePath(QStringLiteral("registry.reg"))));
+}
+
+TEST_F(TestingWindowTest, AnExamRunCountsRightAnswersAndHandsOverTheFigures) {
+    context_.settings.True = true;
+    context_.settings.Report = true;
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    ASSERT_TRUE(window_.isVisible());
+    EXPECT_EQ(navigator_.startWindowHidden, 1);
+    EXPECT_EQ(window_.windowTitle(), QStringLiteral("Quilmar 2 (экзамен) - Три вопроса - Иванов"));
+    EXPECT_EQ(label("cLabelNumQuestion")->text(), QStringLiteral("1 из 3"));
+    EXPECT_EQ(label("cLabelQuestion")->text(), QStringLiteral("Сколько будет дважды два?"));
+
+    clickOption("cFrameSingle", 2);
+    submit();
+    EXPECT_EQ(label("cLabelNumTrue")->text(), QStringLiteral("1"));
+    EXPECT_EQ(label("cLabelNumQuestion")->text(), QStringLiteral("2 из 3"));
+    clickOption("cFrameMultiple", 1);  // one of the two right ones only: wrong
+    submit();
+    EXPECT_EQ(label("cLabelNumTrue")->text(), QStringLiteral("1"));
+    EXPECT_EQ(window_.ShownCount(), 3);
+    clickOption("cFrameFact", 1);
+    submit();
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_TRUE(navigator_.shown.isEmpty());
+
+    window_.onTimerResult();
+    ASSERT_EQ(navigator_.shown.size(), 2);
+    EXPECT_EQ(navigator_.shown[0].window, RunWindow::Report);
+    EXPECT_EQ(navigator_.shown[1].window, RunWindow::Result);
+    const RunFigures& figures = navigator_.shown[1].figures;
+    EXPECT_EQ(figures.rightCount, 2);
+    EXPECT_EQ(figures.questionCount, 3);
+    EXPECT_EQ(figures.testName, Cp1251(u"Три вопроса"));
+    EXPECT_EQ(figures.reportTextLines, window_.answerChecker().ReportTextLines());
+    EXPECT_FALSE(figures.reportTextLines.isEmpty());
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(context_.testSlots[0].isEmpty()) << "the test stays loaded for another run";
+}
+
+TEST_F(TestingWindowTest, VerificationKeepsAWrongQuestionAndFlashesTheStrip) {
+    context_.settings.TestType = "verification";
+    context_.settings.Prompt = true;
+    context_.settings.True = true;
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    EXPECT_TRUE(window_.windowTitle().contains(QStringLiteral("(проверка знаний)")));
+    clickOption("cFrameSingle", 1);
+    submit();
+    EXPECT_EQ(window_.ShownCount(), 1) << "the question stays for another attempt";
+    auto* strip = child<QWidget>("cPaintBoxWrong");
+    QList<bool> flashes;
+    for (int step = 0; step < 5; ++step) {
+        window_.onTimerWrong();
+        flashes.append(strip->isVisibleTo(&window_));
+    }
+    EXPECT_EQ(flashes, (QList<bool>{true, false, true, false, true}));
+    EXPECT_TRUE(child<QWidget>("cImagePrompt")->isVisibleTo(&window_));
+    clickOption("cFrameSingle", 2);
+    submit();
+    EXPECT_EQ(window_.ShownCount(), 2);
+    EXPECT_EQ(window_.answerChecker().RightCount(), 0) << "a second attempt never counts";
+    EXPECT_FALSE(strip->isVisibleTo(&window_));
+}
+
+TEST_F(TestingWindowTest, SelectAsksFewerQuestionsAtRandom) {
+    writeTest({u"[Выборка]", u"Select=2", u"{Q}Первый", u"{A}a", u"{Q}Второй", u"{A}b",
+               u"{Q}Третий", u"{A}c"});
+    window_.StartRun();
+    EXPECT_EQ(window_.QuestionCount(), 2);
+    EXPECT_EQ(label("cLabelNumQuestion")->text(), QStringLiteral("1 из 2"));
+}
+
+TEST_F(TestingWindowTest, TheTimeLimitEndsAnExamButNotAVerification) {
+    const std::initializer_list<const char16_t*> test = {
+        u"[Время]", u"Time=00:01", u"{Q}Один", u"{A}a", u"b", u"{Q}Два", u"{A}a", u"b"};
+    context_.settings.Time = true;
+    writeTest(test);
+    window_.StartRun();
+    EXPECT_EQ(label("cLabelTimeRemain")->text(), QStringLiteral("00:01:00"));
+    for (int tick = 0; tick < 59; ++tick) {
+        window_.onTimerTimeTest();
+    }
+    EXPECT_TRUE(navigator_.shown.isEmpty());
+    EXPECT_EQ(label("cLabelTimeElapsed")->text(), QStringLiteral("00:00:59"));
+    window_.onTimerTimeTest();
+    ASSERT_EQ(navigator_.shown.size(), 1);
+    EXPECT_EQ(navigator_.shown[0].window, RunWindow::Result);
+    EXPECT_EQ(navigator_.shown[0].figures.rightCount, 0);
+    EXPECT_EQ(navigator_.shown[0].figures.questionCount, 2);
+
+    context_.settings.TestType = "verification";
+    context_.testSlots[0].ClearSlot();
+    navigator_.shown.clear();
+    window_.StartRun();
+    for (int tick = 0; tick < 120; ++tick) {
+        window_.onTimerTimeTest();
+    }
+    EXPECT_TRUE(navigator_.shown.isEmpty());
+}
+
+TEST_F(TestingWindowTest, TheDescriptionWaitsForAKeyOtherThanEscape) {
+    context_.settings.Time = true;
+    writeTest({u"[С описанием]", u"Description=Прочтите внимательно", u"{Q}Один", u"{A}a"});
+    window_.StartRun();
+    EXPECT_EQ(window_.ShownCount(), 0);
+    EXPECT_EQ(label("cLabelTimeElapsed")->text(), QStringLiteral("00:00:00"));
+    press(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(window_.ShownCount(), 1);
+}
+
+TEST_F(TestingWindowTest, AbortAsksAndReturnsToTheStartWindow) {
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    prompts_.scriptAnswers({PromptAnswer::No});
+    window_.close();
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(prompts_.shownTexts().last(), QStringLiteral("Прервать тестирование?"));
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window_.isVisible());
+    ASSERT_EQ(navigator_.shown.size(), 1);
+    EXPECT_EQ(navigator_.shown[0].window, RunWindow::Start);
+    EXPECT_TRUE(context_.testSlots[0].isEmpty());
+}
+
+TEST_F(TestingWindowTest, AbortAfterACommandLineStartEndsTheProgram) {
+    writeTest(kThreeQuestions);
+    window_.setStartedWithTestFile(true);
+    window_.StartRun();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.abortRun();
+    EXPECT_EQ(navigator_.programEnded, 1);
+}
+
+TEST_F(TestingWindowTest, RestartBeginsAgainWithTheLoadedTest) {
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    clickOption("cFrameSingle", 2);
+    submit();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.restartRun();
+    EXPECT_EQ(prompts_.shownTexts().last(), QStringLiteral("Начать тестирование сначала?"));
+    EXPECT_EQ(window_.ShownCount(), 1);
+    EXPECT_EQ(window_.answerChecker().RightCount(), 0);
+    EXPECT_TRUE(window_.isVisible());
+}
+
+TEST_F(TestingWindowTest, ANameIsRequiredWhenTheSettingsSaySo) {
+    context_.settings.NeedName = true;
+    context_.settings.UserName.clear();
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(prompts_.shownTexts(),
+              QStringList{QStringLiteral("Перед началом тестирования необходимо указать ваше имя "
+                                         "в поле \"Имя тестируемого\".")});
+}
+
+TEST_F(TestingWindowTest, ATestWithoutQuestionsIsAnErrorAndEndsACommandLineRun) {
+    writeTest({u"[Пустой]"});
+    window_.setStartedWithTestFile(true);
+    window_.StartRun();
+    EXPECT_EQ(prompts_.shownTexts(),
+              QStringList{QStringLiteral("Ошибка при открытии файла теста.")});
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(navigator_.programEnded, 1);
+    EXPECT_TRUE(context_.testSlots[0].isEmpty());
+}
+
+TEST_F(TestingWindowTest, PicturesThatCannotBeShownGetTheirPlaceholders) {
+    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("broken.jpg")), "not a picture"));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(testFile(QStringLiteral("car.png"))));
+    writeTest({u"[Картинки]", u"{Q}Нет файла", u"{P}missing.png", u"{A}a", u"b", u"{Q}Испорчен",
+               u"{P}broken.jpg", u"{A}a", u"b", u"{Q}Рисунок", u"{P}car.png", u"{A}a", u"b"});
+    window_.StartRun();
+    auto* placeholder = label("cLabelSupported");
+    EXPECT_EQ(placeholder->text(), QStringLiteral("[Изображение не найдено]"));
+    EXPECT_TRUE(child<QWidget>("cPanelImage")->isVisibleTo(&window_));
+    clickOption("cFrameSingle", 1);
+    submit();
+    EXPECT_EQ(placeholder->text(), QStringLiteral("[Неподдерживаемый формат изображения]"));
+    clickOption("cFrameSingle", 1);
+    submit();
+    EXPECT_FALSE(placeholder->isVisibleTo(&window_));
+    const QSize panel = child<QWidget>("cPanelImage")->size();
+    EXPECT_NEAR(panel.width(), 2 * panel.height(), 1) << "the picture keeps its proportions";
+}
+
+TEST_F(TestingWindowTest, ALongQuestionIsCutAndOpensWholeOnClick) {
+    const QString text(600, QChar(u'ж'));
+    const QByteArray line = "{Q}" + ToCp1251(text);
+    const std::u16string question = FromCp1251(line).toStdU16String();
+    writeTest({u"[Длинный]", question.c_str(), u"{A}a", u"b"});
+    window_.StartRun();
+    const QString shown = label("cLabelQuestion")->text();
+    EXPECT_TRUE(shown.startsWith(text.left(350) + QStringLiteral("...\n[...КЛИКНИТЕ")));
+    QTest::mouseClick(child<QWidget>("cLabelQuestion"), Qt::LeftButton);
+    EXPECT_TRUE(window_.QuestionTextShown());
+    QTest::mouseClick(child<QWidget>("cLabelQuestion"), Qt::LeftButton);
+    EXPECT_FALSE(window_.QuestionTextShown());
+}
+
+TEST_F(TestingWindowTest, ADoubleClickOnASingleOptionSubmitsIt) {
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    auto* option =
+        child<QWidget>("cFrameSingle")->findChild<QLabel*>(QStringLiteral("cLabelAnswer2"));
+    QTest::mouseDClick(option, Qt::LeftButton);
+    EXPECT_EQ(window_.ShownCount(), 2);
+    EXPECT_EQ(window_.answerChecker().RightCount(), 1);
+}
+
+TEST_F(TestingWindowTest, TheAttachedFileIsHandedToTheSystem) {
+    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("file.rtf")), "{\\rtf1}"));
+    writeTest({u"[Файл]", u"{Q}Вопрос", u"{S}file=file.rtf", u"{A}a", u"b"});
+    window_.StartRun();
+    window_.OpenAttachedFile();
+    ASSERT_EQ(prompts_.opened().size(), 1);
+    EXPECT_EQ(prompts_.opened()[0].toLocalFile(), testFile(QStringLiteral("file.rtf")));
+}
+
+TEST_F(TestingWindowTest, RandomOrderDrawsEveryQuestionOnce) {
+    context_.settings.RandomQuestion = true;
+    draw_ = [next = qint64{0}](qint64 bound) mutable { return bound - next++ % (bound + 1); };
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    EXPECT_EQ(window_.CurrentQuestionIndex(), 2);
+    EXPECT_EQ(label("cLabelNumQuestion")->text(), QStringLiteral("1 из 3"));
+    clickOption("cFrameFact", 1);
+    submit();
+    EXPECT_EQ(window_.CurrentQuestionIndex(), 1);
+}
+
+TEST_F(TestingWindowTest, AbortOnTheStartScreenLeavesNothingToStart) {
+    writeTest({u"[С описанием]", u"Description=Прочтите", u"{Q}Один", u"{A}a"});
+    window_.StartRun();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.abortRun();
+    ASSERT_EQ(navigator_.shown.size(), 1);
+    EXPECT_EQ(navigator_.shown[0].window, RunWindow::Start);
+    press(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(window_.ShownCount(), 0);
+}
+
+struct AttachedTextCase {
+    const char16_t* params;
+    const char* viewer;
+    const char16_t* expected;
+};
+
+class AttachedTextTest : public TestingWindowTest,
+                         public ::testing::WithParamInterface<AttachedTextCase> {};
+
+TEST_P(AttachedTextTest, TheTabShowsTheTextInItsViewer) {
+    ASSERT_TRUE(
+        WriteFileAtomically(testFile(QStringLiteral("notes.txt")), Cp1251(u"Текст из файла")));
+    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("page.htm")),
+                                    Cp1251(u"<html><body><b>Страница</b></body></html>")));
+    const std::u16string params = std::u16string(u"{S}") + GetParam().params;
+    writeTest({u"[Текст]", u"{Q}Вопрос", params.c_str(), u"{A}a", u"b"});
+    window_.StartRun();
+    window_.ShowAttachedText();
+    auto* viewer = child<QWidget>(GetParam().viewer);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisibleTo(&window_));
+    const QString shown = qobject_cast<QPlainTextEdit*>(viewer) != nullptr
+                              ? qobject_cast<QPlainTextEdit*>(viewer)->toPlainText()
+                              : qobject_cast<QTextBrowser*>(viewer)->toPlainText();
+    EXPECT_EQ(shown, QString::fromUtf16(GetParam().expected));
+    clickOption("cFrameSingle", 1);
+    submit();
+    EXPECT_FALSE(viewer->isEnabled()) << "every submit closes the attached text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AttachedTextTest,
+    ::testing::Values(AttachedTextCase{u"text=Первая\\nвторая", "cRichEditText", u"Первая\nвторая"},
+                      AttachedTextCase{u"text=notes.txt", "cRichEditText", u"Текст из файла"},
+                      AttachedTextCase{u"text=page.htm", "cHTMLViewerText", u"Страница"}));
+
+// A monitor server on this computer that keeps every byte it receives.
+class MonitorServer {
+public:
+    MonitorServer() {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead,
+                                 [this, socket] { received_ += socket->readAll(); });
+            }
+        });
+    }
+
+    int port() const { return server_.serverPort(); }
+
+    // The value of a field in each message received, waiting for `count` messages.
+    QByteArrayList fields(const QByteArray& name, int count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages().size() >= count; }, 5000));
+        QByteArrayList values;
+        for (const QByteArray& message : messages()) {
+            values.append(GetField(message, name));
+        }
+        return values;
+    }
+
+private:
+    QByteArrayList messages() const {
+        QByteArrayList found;
+        const QByteArray header = "\x03id\x04=";
+        for (qsizetype start = received_.indexOf(header); start >= 0;) {
+            const qsizetype next = received_.indexOf(header, start + 1);
+            found.append(received_.mid(start, next < 0 ? -1 : next - start));
+            start = next;
+        }
+        return found;
+    }
+
+    QTcpServer server_;
+    QByteArray received_;
+};
+
+TEST_F(TestingWindowTest, TheMonitorHearsTheStartEachAnswerAndTheFinish) {
+    MonitorServer server;
+    context_.settings.UseNetMon = true;
+    context_.settings.NetMonServer = "127.0.0.1";
+    context_.settings.NetMonPort = server.port();
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    EXPECT_EQ(server.fields("qnum", 1), QByteArrayList{"0"});
+    clickOption("cFrameSingle", 2);
+    submit();
+    clickOption("cFrameMultiple", 1);
+    submit();
+    clickOption("cFrameFact", 1);
+    submit();
+    EXPECT_EQ(server.fields("qnum", 4), (QByteArrayList{"0", "1", "2", "3"}));
+    EXPECT_EQ(server.fields("finish", 4), (QByteArrayList{"", "false", "false", "true"}));
+    EXPECT_EQ(server.fields("truenum", 4), (QByteArrayList{"0", "1", "1", "2"}));
+    EXPECT_EQ(server.fields("name", 4).first(), Cp1251(u"Иванов"));
+}
+
+TEST_F(TestingWindowTest, AnAbortOnTheStartScreenTellsTheMonitorNoQuestionWasAnswered) {
+    MonitorServer server;
+    context_.settings.UseNetMon = true;
+    context_.settings.NetMonServer = "127.0.0.1";
+    context_.settings.NetMonPort = server.port();
+    writeTest({u"[С описанием]", u"Description=Прочтите", u"{Q}Один", u"{A}a"});
+    window_.StartRun();
+    ASSERT_EQ(server.fields("qnum", 1).size(), 1);
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.abortRun();
+    EXPECT_EQ(server.fields("qnum", 2), (QByteArrayList{"0", "0"}));
+    EXPECT_EQ(server.fields("finish", 2), (QByteArrayList{"", "true"}));
+}
+
+TEST_F(TestingWindowTest, AMonitorThatIsDownChangesNothing) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    context_.settings.UseNetMon = true;
+    context_.settings.NetMonServer = "127.0.0.1";
+    context_.settings.NetMonPort = port;
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    QTest::qWait(50);
+    clickOption("cFrameSingle", 2);
+    submit();
+    EXPECT_EQ(window_.ShownCount(), 2);
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+}  // namespace
+}  // namespace quilmar
