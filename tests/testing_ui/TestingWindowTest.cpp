@@ -6,6 +6,7 @@
 #include "protocol/MonitorMessage.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
+#include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -24,6 +25,8 @@
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quilmar {
 namespace {
@@ -512,6 +515,106 @@ TEST_F(TestingWindowTest, AMonitorThatIsDownChangesNothing) {
     submit();
     EXPECT_EQ(window_.ShownCount(), 2);
     EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+constexpr std::initializer_list<const char16_t*> kEightKinds = {u"[Все виды]",
+                                                                u"{Q}Один выбор",
+                                                                u"a",
+                                                                u"{A}b",
+                                                                u"{Q=multiple}Несколько",
+                                                                u"{A}a",
+                                                                u"b",
+                                                                u"{A}c",
+                                                                u"{Q=input}Ввод",
+                                                                u"Ответ",
+                                                                u"{Q=range}Диапазон",
+                                                                u"5<>10",
+                                                                u"{Q=belong}Интервал",
+                                                                u"5<>10",
+                                                                u"{Q=order}Порядок",
+                                                                u"Первый",
+                                                                u"Второй",
+                                                                u"Третий",
+                                                                u"{Q=match}Пары",
+                                                                u"A=1",
+                                                                u"B=2",
+                                                                u"{Q=fact}Утверждение",
+                                                                u"true"};
+
+class EightKindsTest : public TestingWindowTest {
+protected:
+    // Types into the entry frame on screen and submits with Enter, as the keyboard does.
+    void typeAndEnter(const QString& text) {
+        type(text);
+        window_.onTimerAcceptData();
+        press(Qt::Key_Return);
+    }
+
+    void type(const QString& text) {
+        for (const QChar character : text) {
+            press(character == u'\t' ? int(Qt::Key_Tab) : int(Qt::Key_A), QString(character));
+        }
+    }
+
+    // Answers the eight questions right or wrong, in the file's order.
+    void answerAll(bool right) {
+        clickOption("cFrameSingle", right ? 2 : 1);
+        submit();
+        clickOption("cFrameMultiple", 1);
+        if (right) {
+            clickOption("cFrameMultiple", 3);
+        }
+        submit();
+        typeAndEnter(right ? QStringLiteral("ответ") : QStringLiteral("нет"));
+        typeAndEnter(right ? QStringLiteral("5\t10") : QStringLiteral("5\t11"));
+        typeAndEnter(right ? QStringLiteral("7,5") : QStringLiteral("-2,5"));
+        arrange("cFrameOrder", right);
+        submit();
+        arrange("cFrameMatch", right);
+        submit();
+        clickOption("cFrameFact", right ? 1 : 0);
+        submit();
+    }
+
+    // The rows come shuffled; one exchange of the first two turns a two- or three-row answer
+    // from right to wrong, or a two-row answer from wrong to right.
+    void arrange(const char* frameName, bool right) {
+        const TAnswerChecker& checker = window_.answerChecker();
+        if ((checker.GivenAnswer() == checker.ExpectedAnswer()) != right) {
+            swapFirstRows(frameName);
+        }
+    }
+
+    void swapFirstRows(const char* frameName) {
+        auto* frame = child<TcArrangeFrame>(frameName);
+        QTest::mouseClick(frame->findChild<QLabel*>(QStringLiteral("cLabelOrder1")),
+                          Qt::LeftButton);
+        QTest::mouseClick(frame->findChild<QWidget*>(QStringLiteral("cImageDown")), Qt::LeftButton);
+        while (frame->exchangeRunning()) {
+            frame->advanceExchange();
+        }
+    }
+};
+
+TEST_F(EightKindsTest, EveryKindCanBeAnsweredRight) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    answerAll(true);
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_EQ(window_.answerChecker().RightCount(), 8);
+}
+
+TEST_F(EightKindsTest, EveryKindCanBeAnsweredWrong) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    answerAll(false);
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_EQ(window_.answerChecker().RightCount(), 0);
+    const QByteArrayList& lines = window_.answerChecker().ReportTextLines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const QByteArray& line) { return line.contains(Cp1251(u"Неверно")); }),
+        8);
 }
 
 }  // namespace
