@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
+
+class QPrinter;
 class QUrl;
 
 namespace quilmar {
@@ -9,6 +14,23 @@ namespace quilmar {
 enum class PromptIcon { Error, Warning, Information, Question };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+// One entry of a file dialog's type list.
+struct FileFilter {
+    QString caption;       // what the list shows, for example "Файл HTML (*.htm)"
+    QStringList patterns;  // the files it shows, for example {"*.htm", "*.html"}
+    QString extension;     // without the dot; a typed name takes it when the entry is chosen
+};
+
+struct SaveFileRequest {
+    QString fileName;  // proposed at first
+    QList<FileFilter> filters;
+};
+
+struct SaveFileChoice {
+    QString path;
+    int filterIndex = 0;  // into SaveFileRequest::filters
+};
 
 // Every question or message the program puts to the user passes through here, so logic
 // can report without a window and tests can answer without a modal dialog. The caption of
@@ -22,6 +44,14 @@ public:
 
     // Hands a file or web page to the system to open, as a double click there would.
     virtual void openExternally(const QUrl& url) = 0;
+
+    // Asks where to save a file. The dialog never asks about replacing a file itself: the
+    // caller decides. Nothing when the user cancels.
+    virtual std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) = 0;
+
+    // Lets the user choose and set up a printer, printing to a file included. False when the
+    // user cancels.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
 }  // namespace quilmar

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace quilmar {
 namespace {
@@ -68,6 +73,39 @@ QString withDisplayLineBreaks(QString text) {
     return text;
 }
 
+// The dialog lists a filter under its caption alone; the patterns follow in the last
+// parentheses, where the dialog reads them.
+QString dialogFilter(const FileFilter& filter) {
+    return filter.caption + QStringLiteral(" (") + filter.patterns.join(u' ') + u')';
+}
+
+QString withExtension(const QString& fileName, const QString& extension) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString stem = suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
+    return stem + u'.' + extension;
+}
+
+// The dialog names the chosen filter as it lists it, with or without its patterns.
+qsizetype chosenFilter(const QFileDialog& dialog, const QList<FileFilter>& filters) {
+    const QString chosen = dialog.selectedNameFilter();
+    for (qsizetype index = 0; index < filters.size(); ++index) {
+        if (chosen == filters[index].caption || chosen == dialogFilter(filters[index])) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// The name typed so far takes the extension of the chosen filter, as the user would expect
+// of a save dialog; a name without an extension gets one.
+void retypeExtension(QFileDialog& dialog, const QString& extension) {
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameEdit == nullptr || nameEdit->text().isEmpty() || extension.isEmpty()) {
+        return;
+    }
+    nameEdit->setText(withExtension(nameEdit->text(), extension));
+}
+
 }  // namespace
 
 QtPromptService::QtPromptService(QString caption) : caption_(std::move(caption)) {}
@@ -81,5 +119,39 @@ PromptAnswer QtPromptService::showMessage(PromptIcon icon, const QString& text,
 }
 
 void QtPromptService::openExternally(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+std::optional<SaveFileChoice> QtPromptService::chooseSaveFile(const SaveFileRequest& request) {
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        filters.append(dialogFilter(filter));
+    }
+    // Qt's own dialog, as only it lets the typed name follow the chosen filter.
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                      QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectFile(request.fileName);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request] {
+        const qsizetype index = chosenFilter(dialog, request.filters);
+        if (index >= 0) {
+            retypeExtension(dialog, request.filters[index].extension);
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype index = chosenFilter(dialog, request.filters);
+    return SaveFileChoice{dialog.selectedFiles().constFirst(), static_cast<int>(qMax(index, 0))};
+}
+
+bool QtPromptService::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // Every page is printed, so the dialog offers no page range.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 }  // namespace quilmar

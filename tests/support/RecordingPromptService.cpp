@@ -1,5 +1,7 @@
 #include "support/RecordingPromptService.h"
 
+#include <QPrinter>
+
 namespace quilmar::test {
 
 PromptAnswer RecordingPromptService::showMessage(PromptIcon icon, const QString& text,
@@ -14,6 +16,22 @@ QStringList RecordingPromptService::shownTexts() const {
         texts.append(prompt.text);
     }
     return texts;
+}
+
+std::optional<SaveFileChoice> RecordingPromptService::chooseSaveFile(
+    const SaveFileRequest& request) {
+    saveRequests_.append(request);
+    return saveChoices_.isEmpty() ? std::nullopt : saveChoices_.takeFirst();
+}
+
+bool RecordingPromptService::choosePrinter(QPrinter& printer) {
+    ++printDialogs_;
+    if (pdfPath_.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath_);
+    return true;
 }
 
 }  // namespace quilmar::test

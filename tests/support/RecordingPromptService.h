@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 namespace quilmar::test {
 
 struct RecordedPrompt {
@@ -15,21 +17,38 @@ struct RecordedPrompt {
 };
 
 // Answers every prompt with the next scripted answer (Ok once the script runs out) and
-// keeps what was shown, so tests never block on a modal dialog.
+// keeps what was shown, so tests never block on a modal dialog. Save dialogs take the next
+// scripted choice (cancel once the script runs out); print dialogs print to the PDF file set
+// by printToPdf (cancel while none is set).
 class RecordingPromptService final : public PromptService {
 public:
     PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
     void openExternally(const QUrl& url) override { opened_.append(url); }
+    std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) override;
+    bool choosePrinter(QPrinter& printer) override;
 
     void scriptAnswers(QList<PromptAnswer> answers) { answers_ = std::move(answers); }
     const QList<RecordedPrompt>& shown() const { return shown_; }
     QStringList shownTexts() const;
     const QList<QUrl>& opened() const { return opened_; }
 
+    void scriptSaveChoices(QList<std::optional<SaveFileChoice>> choices) {
+        saveChoices_ = std::move(choices);
+    }
+    const QList<SaveFileRequest>& saveRequests() const { return saveRequests_; }
+
+    // An empty path cancels the print dialogs that follow.
+    void printToPdf(const QString& path) { pdfPath_ = path; }
+    int printDialogs() const { return printDialogs_; }
+
 private:
     QList<PromptAnswer> answers_;
     QList<RecordedPrompt> shown_;
     QList<QUrl> opened_;
+    QList<std::optional<SaveFileChoice>> saveChoices_;
+    QList<SaveFileRequest> saveRequests_;
+    QString pdfPath_;
+    int printDialogs_ = 0;
 };
 
 }  // namespace quilmar::test
