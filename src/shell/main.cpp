@@ -1,12 +1,14 @@
 #include "settings/AppContext.h"
 #include "settings/PasswordStore.h"
 #include "settings/ui/PasswordWindows.h"
+#include "settings/ui/TfrmPreference.h"
 #include "settings/ui/TfrmSkin.h"
 #include "shell/StartUp.h"
 #include "shell/UpdateCheck.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
 #include "shell/ui/TfrmStart.h"
+#include "testing/ui/TRunResults.h"
 #include "testing/ui/TfrmTest.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
@@ -47,12 +49,15 @@ public:
           options_(context, folder, theme, &start_),
           access_(passwords_, theme, prompts, &start_),
           about_(context, folder, theme, openWithSystem, &start_),
+          preferences_(theme, folder, context.settings, context.registry, prompts, &start_),
+          results_(context, folder, theme, prompts),
           chooser_(theme, folder, context.settings, context.registry, &start_),
           setupPassword_(passwords_, theme, prompts, &start_),
-          context_(context),
-          prompts_(prompts) {
+          context_(context) {
         wireStartWindow();
         wireOptions();
+        results_.setCallbacks(
+            {[this] { test_.StartRun(); }, [this] { start_.show(); }, [this] { endProgram(); }});
     }
 
     // Opens the first window as the command line asks.
@@ -65,8 +70,8 @@ public:
         }
         context_.CurrentTestPath = dispatch.testPath;
         context_.CurrentTestDir = dispatch.testDir;
-        startedWithTestFile_ = true;
         test_.setStartedWithTestFile(true);
+        results_.setStartedWithTestFile(true);
         CentreWindow(test_);
         test_.StartRun();
     }
@@ -82,9 +87,9 @@ public:
                 start_.show();
                 break;
             case RunWindow::Result:
-                showResultMessage(figures);
-                break;
             case RunWindow::Report:
+                results_.show(window, figures);
+                break;
             case RunWindow::None:
                 break;
         }
@@ -92,20 +97,6 @@ public:
     void endProgram() override { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
 
 private:
-    // The result and report windows come with a later version; until then the figures are
-    // told in a message and the run ends as after those windows.
-    void showResultMessage(const RunFigures& figures) {
-        prompts_.showMessage(PromptIcon::Information,
-                             QStringLiteral("Тестирование завершено.\nВерных ответов: %1 из %2.")
-                                 .arg(figures.rightCount)
-                                 .arg(figures.questionCount));
-        if (startedWithTestFile_) {
-            endProgram();
-        } else {
-            start_.show();
-        }
-    }
-
     void wireStartWindow() {
         QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
         QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
@@ -134,6 +125,11 @@ private:
             options_.show();
         });
         QObject::connect(&chooser_, &TfrmSkin::programEndRequested, &QApplication::quit);
+        QObject::connect(&options_, &TfrmOptions::preferencesRequested, [this] {
+            preferences_.prepare();
+            preferences_.show();
+        });
+        QObject::connect(&preferences_, &TfrmPreference::closed, [this] { options_.show(); });
         QObject::connect(&options_, &TfrmOptions::passwordChangeRequested,
                          [this] { changePassword_.show(); });
         QObject::connect(&changePassword_, &TfrmChangePassword::optionsWindowRequested,
@@ -163,11 +159,11 @@ private:
     TfrmOptions options_;
     TfrmAccess access_;
     TfrmAbout about_;
+    TfrmPreference preferences_;
+    TRunResults results_;
     TfrmSkin chooser_;
     TfrmSetupPass setupPassword_;
     AppContext& context_;
-    PromptService& prompts_;
-    bool startedWithTestFile_ = false;
 };
 
 }  // namespace

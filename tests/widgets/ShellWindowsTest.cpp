@@ -176,7 +176,7 @@ TEST_P(OptionButtonTest, UnavailableButtonIgnoresClicks) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, OptionButtonTest,
     ::testing::Values(OptionCase{OptionsTarget::Preferences, "cImagePreferences",
-                                 &TfrmOptions::preferencesRequested, false},
+                                 &TfrmOptions::preferencesRequested, true},
                       OptionCase{OptionsTarget::PasswordChange, "cImagePassword",
                                  &TfrmOptions::passwordChangeRequested, true},
                       OptionCase{OptionsTarget::ThemeChooser, "cImageChangeSkin",

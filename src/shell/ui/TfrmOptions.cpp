@@ -64,7 +64,8 @@ TfrmOptions::TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme
     createControls(folder);
     for (const OptionButton& option : kOptionButtons) {
         const bool availableNow = option.which == OptionsTarget::ThemeChooser ||
-                                  option.which == OptionsTarget::PasswordChange;
+                                  option.which == OptionsTarget::PasswordChange ||
+                                  option.which == OptionsTarget::Preferences;
         setWindowAvailable(option.which, availableNow);
     }
     theme.registerWindow(this);

@@ -1,0 +1,149 @@
+#include "server/StationTable.h"
+
+#include "base/Rounding.h"
+#include "base/Text.h"
+#include "protocol/MonitorMessage.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quilmar {
+namespace {
+
+// Far above any percentage a 32-bit count can give, so the sum of a row per station
+// never overflows.
+constexpr qint64 kLeadingNumberCap = 1'000'000'000'000;
+
+qint64 percent(qint64 part, qint64 whole) { return RoundHalfEven(part * 100.0 / whole); }
+
+// Converts one figure of the message; an empty result means the update must stop.
+std::optional<qint32> figure(const QByteArray& message, const char* name,
+                             std::optional<MessageFailure>& failure) {
+    const QByteArray value = GetField(message, name);
+    const std::optional<qint32> converted = ParseInt32(value);
+    if (!converted.has_value()) {
+        failure = MessageFailure{name, value, FieldProblem::NotInteger};
+    }
+    return converted;
+}
+
+void setPercent(StationRow& row, int textColumn, qint64 value) {
+    row.cells[textColumn] = QByteArray::number(value) + '%';
+    row.cells[textColumn + 1] = QByteArray::number(value);  // the bar beside it
+}
+
+}  // namespace
+
+std::optional<MessageFailure> UpdateRow(const QByteArray& message, StationRow& row) {
+    row.finished = GetField(message, "finish") == "true";
+    row.cells[kColumnId] = GetField(message, "id");
+    row.cells[kColumnName] = GetField(message, "name");
+    row.cells[kColumnTest] = GetField(message, "test");
+    row.cells[kColumnTime] = GetField(message, "time");
+
+    std::optional<MessageFailure> failure;
+    const std::optional<qint32> answered = figure(message, "qnum", failure);
+    if (!answered.has_value()) {
+        return failure;
+    }
+    const std::optional<qint32> total = figure(message, "qtotal", failure);
+    if (!total.has_value()) {
+        return failure;
+    }
+    if (*total == 0) {
+        return MessageFailure{"qtotal", GetField(message, "qtotal"), FieldProblem::ZeroTotal};
+    }
+    const qint64 done = percent(*answered, *total);
+    row.cells[kColumnAnswered] = QByteArray::number(*answered);
+    setPercent(row, kColumnDonePercent, done);
+
+    const std::optional<qint32> right = figure(message, "truenum", failure);
+    if (!right.has_value()) {
+        return failure;
+    }
+    // Before the first answer both percentages are those of the done part, which is 0.
+    row.cells[kColumnRight] = QByteArray::number(*right);
+    setPercent(row, kColumnRightPercent, *answered > 0 ? percent(*right, *answered) : done);
+
+    const qint64 wrong = qint64{*answered} - *right;
+    row.cells[kColumnWrong] = QByteArray::number(wrong);
+    setPercent(row, kColumnWrongPercent, *answered > 0 ? percent(wrong, *answered) : 0);
+    return std::nullopt;
+}
+
+qint64 LeadingNumber(const QByteArray& text) {
+    qint64 number = 0;
+    for (const char byte : text) {
+        if (byte < '0' || byte > '9') {
+            break;
+        }
+        number = std::min(number * 10 + (byte - '0'), kLeadingNumberCap);
+    }
+    return number;
+}
+
+StationTotals RecomputeTotals(const QList<StationRow>& rows) {
+    StationTotals totals;
+    qint64 donePercentSum = 0;
+    for (const StationRow& row : rows) {
+        totals.inProgress += row.finished ? 0 : 1;
+        donePercentSum += LeadingNumber(row.cells[kColumnDonePercent]);
+    }
+    if (!rows.isEmpty()) {
+        totals.overallProgress = RoundHalfEven(static_cast<double>(donePercentSum) / rows.size());
+    }
+    return totals;
+}
+
+StationTable::StationTable(StationTableObserver* observer) : observer_(observer) {}
+
+ApplyOutcome StationTable::apply(const QByteArray& message) {
+    ApplyOutcome outcome;
+    outcome.stationId = GetField(message, "id");
+    outcome.row = targetRow(outcome.stationId);
+    outcome.failure = UpdateRow(message, rows_[outcome.row]);
+    if (observer_ != nullptr) {
+        observer_->rowChanged(outcome.row);
+    }
+    if (!outcome.failure.has_value()) {
+        totals_ = RecomputeTotals(rows_);
+    }
+    return outcome;
+}
+
+int StationTable::targetRow(const QByteArray& stationId) {
+    const auto found = rowById_.constFind(stationId);
+    if (found != rowById_.cend()) {
+        return *found;
+    }
+    const auto row = static_cast<int>(rows_.size());
+    if (observer_ != nullptr) {
+        observer_->rowAboutToBeAppended(row);
+    }
+    rows_.append(StationRow{});
+    // The row's ID cell takes this id whatever else the message holds, so the index and
+    // the ID cells always agree.
+    rowById_.insert(stationId, row);
+    if (observer_ != nullptr) {
+        observer_->rowAppended();
+    }
+    return row;
+}
+
+void StationTable::clear() {
+    if (observer_ != nullptr) {
+        observer_->aboutToClear();
+    }
+    rows_.clear();
+    rowById_.clear();
+    totals_ = {};
+    if (observer_ != nullptr) {
+        observer_->cleared();
+    }
+}
+
+QByteArray StationTable::cellText(int row, int column) const {
+    return column == kColumnNumber ? QByteArray::number(row + 1) : rows_[row].cells[column];
+}
+
+}  // namespace quilmar
