@@ -237,10 +237,15 @@ QByteArrayList TAnswerChecker::displayedAnswers() const {
     return answers;
 }
 
-void TAnswerChecker::chooseOption(int position) { given_ = QByteArray::number(position); }
+// A choice meant for another kind (a frame left over from an earlier question) is ignored.
+void TAnswerChecker::chooseOption(int position) {
+    if (kind_ == QuestionKind::Single) {
+        given_ = QByteArray::number(position);
+    }
+}
 
 void TAnswerChecker::toggleOption(int position) {
-    if (position >= 1 && position <= kMultipleWidth) {
+    if (kind_ == QuestionKind::Multiple && position >= 1 && position <= given_.size()) {
         char& flag = given_[position - 1];
         flag = flag == '0' ? '1' : '0';
     }
@@ -318,7 +323,11 @@ void TAnswerChecker::rebuildRows() {
     }
 }
 
-void TAnswerChecker::chooseStatement(const QByteArray& caption) { given_ = caption; }
+void TAnswerChecker::chooseStatement(const QByteArray& caption) {
+    if (kind_ == QuestionKind::Fact) {
+        given_ = caption;
+    }
+}
 
 SubmitOutcome TAnswerChecker::submit() {
     const QByteArray empty = emptyValue();

@@ -295,3 +295,22 @@ TEST_F(AnswerCheckerTest, PromptShowsTheRightAnswerInTheAnswerColour) {
 
 }  // namespace
 }  // namespace quilmar
+
+namespace quilmar {
+namespace {
+
+TEST(AnswerCheckerStrayChoiceTest, AChoiceMeantForAnotherKindIsIgnored) {
+    TAnswerChecker checker;
+    checker.startRun(TestMode::Exam);
+    checker.prepare(test::MakeQuestion(u"{Q=fact}Верно?", {u"true"}), 1, {0}, {});
+    checker.toggleOption(3);
+    checker.chooseOption(2);
+    EXPECT_TRUE(checker.GivenAnswer().isEmpty());
+    checker.prepare(test::MakeQuestion(u"{Q}Один", {u"a", u"{A}b"}), 2, {0, 1}, {});
+    checker.chooseStatement("true");
+    checker.toggleOption(1);
+    EXPECT_EQ(checker.GivenAnswer(), "0");
+}
+
+}  // namespace
+}  // namespace quilmar

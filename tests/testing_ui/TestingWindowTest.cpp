@@ -376,6 +376,18 @@ TEST_F(TestingWindowTest, RandomOrderDrawsEveryQuestionOnce) {
     clickOption("cFrameFact", 1);
     submit();
     EXPECT_EQ(window_.CurrentQuestionIndex(), 1);
+
+    // A restart draws afresh: every question is asked again, each once.
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.restartRun();
+    QList<int> asked{window_.CurrentQuestionIndex()};
+    clickOption("cFrameFact", 1);
+    clickOption("cFrameMultiple", 1);
+    clickOption("cFrameSingle", 1);
+    submit();
+    asked.append(window_.CurrentQuestionIndex());
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
 }
 
 TEST_F(TestingWindowTest, AbortOnTheStartScreenLeavesNothingToStart) {

@@ -303,6 +303,8 @@ void TfrmTest::StartRun() {
         loadTest();
     }
     originalQuestionCount_ = static_cast<int>(context_.testSlots[0].Questions.size());
+    // A fresh draw for every run: moving the low bound away and back forgets the last one.
+    questionDraw_.SetLow(1);
     questionDraw_.SetLow(0);
     questionDraw_.SetHigh(std::max(originalQuestionCount_ - 1, 0));
     questionDraw_.Unique = true;
