@@ -207,6 +207,20 @@ TEST_F(TestingWindowTest, VerificationKeepsAWrongQuestionAndFlashesTheStrip) {
     EXPECT_FALSE(strip->isVisibleTo(&window_));
 }
 
+TEST_F(TestingWindowTest, ThePromptStopsTheFlashWithTheStripShown) {
+    context_.settings.TestType = "verification";
+    context_.settings.Prompt = true;
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    clickOption("cFrameSingle", 1);
+    submit();
+    window_.onTimerWrong();
+    window_.onTimerWrong();  // the strip is off at this step
+    QTest::mouseClick(child<QWidget>("cImagePrompt"), Qt::LeftButton);
+    EXPECT_TRUE(child<QWidget>("cPaintBoxWrong")->isVisibleTo(&window_));
+    EXPECT_TRUE(child<QWidget>("cFrameToolTip")->isVisibleTo(&window_));
+}
+
 TEST_F(TestingWindowTest, SelectAsksFewerQuestionsAtRandom) {
     writeTest({u"[Выборка]", u"Select=2", u"{Q}Первый", u"{A}a", u"{Q}Второй", u"{A}b",
                u"{Q}Третий", u"{A}c"});

@@ -737,8 +737,8 @@ void TfrmTest::toggleQuestionText() {
 }
 
 void TfrmTest::togglePrompt() {
-    cTimerWrong_.stop();
-    if (wrongStep_ > 0) {
+    if (cTimerWrong_.isActive()) {
+        cTimerWrong_.stop();
         cPaintBoxWrong_->show();
     }
     if (cFrameToolTip_->isVisible()) {
