@@ -23,6 +23,14 @@ QString TPictureButton::stateFile(int state) const {
 
 void TPictureButton::showState(int state) {
     setPixmap(theme_.picture(stateFile(state), magentaSeeThrough_));
+    if (fitsPicture_) {
+        adjustSize();
+    }
+}
+
+void TPictureButton::fitToPicture() {
+    fitsPicture_ = true;
+    adjustSize();
 }
 
 void TPictureButton::enterEvent(QEnterEvent* event) {

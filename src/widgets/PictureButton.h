@@ -17,6 +17,9 @@ public:
                    bool magentaSeeThrough = false);
 
     const QString& pictureName() const { return pictureName_; }
+    // Keeps the button the size of its picture, also when the theme supplies it only later
+    // (windows are made before the theme is applied).
+    void fitToPicture();
     // The file shown in a state: 0 at rest, 1 under the mouse.
     QString stateFile(int state) const;
 
@@ -35,6 +38,7 @@ private:
     const ThemeFolder& theme_;
     QString pictureName_;
     bool magentaSeeThrough_;
+    bool fitsPicture_ = false;
 };
 
 }  // namespace quilmar

@@ -80,6 +80,16 @@ TEST_F(PictureControlsTest, ButtonShowsItsHoverPictureUnderTheMouse) {
     EXPECT_EQ(clicks.count(), 1);
 }
 
+TEST_F(PictureControlsTest, AButtonSizedBeforeTheThemeFitsItsPictureOnceItArrives) {
+    ThemeFolder notYetApplied(programDir_.path());
+    QWidget window;
+    TPictureButton button(notYetApplied, QStringLiteral("start"), &window);
+    button.fitToPicture();
+    notYetApplied.setActiveTheme(QStringLiteral("Test"));
+    notYetApplied.reloadPictures();
+    EXPECT_EQ(button.size(), QSize(4, 4));
+}
+
 TEST_F(PictureControlsTest, MagentaBecomesSeeThrough) {
     TPictureButton logo(theme_, "logo", nullptr, true);
     EXPECT_EQ(qAlpha(logo.pixmap().toImage().pixel(0, 0)), 0);

@@ -69,7 +69,7 @@ TPictureButton* addPictureButton(QWidget* window, const ThemeFolder& pictures, c
     auto* button = new TPictureButton(pictures, QString::fromLatin1(picture), window);
     button->setObjectName(QString::fromLatin1(objectName));
     button->move(position);
-    button->adjustSize();
+    button->fitToPicture();
     return button;
 }
 

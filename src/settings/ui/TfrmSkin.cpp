@@ -110,8 +110,8 @@ void TfrmSkin::layoutControls() {
     cImageRadioBackgroundStretch_->setGeometry(kStretchRadio);
     cImageDone_->move(kDoneButton);
     cImageCancel_->move(kCancelButton);
-    cImageDone_->adjustSize();
-    cImageCancel_->adjustSize();
+    cImageDone_->fitToPicture();
+    cImageCancel_->fitToPicture();
 }
 
 void TfrmSkin::prepare() {
