@@ -7,20 +7,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
-
-namespace {
-
-// Standard dialog buttons ("Да", "Отмена") come from Qt's own Russian translation.
-void installRussianTranslation(QApplication& application, QTranslator& translator) {
-    if (translator.load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        application.installTranslator(&translator);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace quilmar;
@@ -29,7 +16,7 @@ int main(int argc, char* argv[]) {
     const QString title = QString::fromUtf16(kServerTitle);
     QApplication::setApplicationName(title);
     QTranslator translator;
-    installRussianTranslation(application, translator);
+    InstallDialogTranslation(application, translator);
     UseProgramFont();
 
     QtPromptService prompts(title);

@@ -16,24 +16,18 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 
 namespace {
 
 using namespace quilmar;
 
-// Standard dialog buttons ("Да", "Нет", "Отмена") come from Qt's own Russian translation.
-void installRussianTranslation(QApplication& application, QTranslator& translator) {
-    if (translator.load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        application.installTranslator(&translator);
-    }
+// Web pages, mail links and attached files go to the system through the prompt service.
+std::function<void(const QUrl&)> systemOpener(PromptService& prompts) {
+    return [&prompts](const QUrl& url) { prompts.openExternally(url); };
 }
-
-void openWithSystem(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 // The windows of the program, created once in a fixed order and handed over to each other.
 class Windows final : public TestRunNavigator {
@@ -42,13 +36,14 @@ public:
         : passwords_(context.settings, context.registry),
           updateCheck_(
               MakerUpdateAddresses(), prompts,
-              [this](const QString& caption) { start_.setWindowTitle(caption); }, openWithSystem),
-          start_(context, folder, theme, updateCheck_, openWithSystem),
+              [this](const QString& caption) { start_.setWindowTitle(caption); },
+              systemOpener(prompts)),
+          start_(context, folder, theme, updateCheck_, systemOpener(prompts)),
           test_(context, folder, theme, prompts, *this),
           changePassword_(passwords_, theme, prompts, &start_),
           options_(context, folder, theme, &start_),
           access_(passwords_, theme, prompts, &start_),
-          about_(context, folder, theme, openWithSystem, &start_),
+          about_(context, folder, theme, systemOpener(prompts), &start_),
           preferences_(theme, folder, context.settings, context.registry, prompts, &start_),
           results_(context, folder, theme, prompts),
           chooser_(theme, folder, context.settings, context.registry, &start_),
@@ -175,7 +170,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QTranslator translator;
-    installRussianTranslation(application, translator);
+    InstallDialogTranslation(application, translator);
     UseProgramFont();
 
     QtPromptService prompts(title);

@@ -4,12 +4,21 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTranslator>
 
 namespace quilmar {
+
+void InstallDialogTranslation(QApplication& application, QTranslator& translator) {
+    if (translator.load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        application.installTranslator(&translator);
+    }
+}
 namespace {
 
 QMessageBox::Icon toQtIcon(PromptIcon icon) {

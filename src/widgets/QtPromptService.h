@@ -2,7 +2,14 @@
 
 #include "widgets/PromptService.h"
 
+class QApplication;
+class QTranslator;
+
 namespace quilmar {
+
+// Standard dialog buttons ("Да", "Нет", "Отмена") come from Qt's own Russian translation;
+// the translator must live as long as the application.
+void InstallDialogTranslation(QApplication& application, QTranslator& translator);
 
 // The prompt service of the running program: modal Qt message boxes, file and print dialogs.
 class QtPromptService final : public PromptService {

@@ -3,9 +3,7 @@
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -57,21 +55,8 @@ void AddWindowHeader(QWidget& window, const ThemeFolder& folder, const QString& 
 
 TShellWindow::TShellWindow(const ThemeFolder& folder, const QString& programVersion,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : TEscapeWindow(parent) {
     AddWindowHeader(*this, folder, programVersion);
-}
-
-void TShellWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TShellWindow::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    emit closed();
 }
 
 }  // namespace quilmar

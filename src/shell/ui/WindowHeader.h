@@ -2,6 +2,8 @@
 
 #include <QRect>
 #include <QSize>
+#include "widgets/TEscapeWindow.h"
+
 #include <QWidget>
 
 class QString;
@@ -24,19 +26,12 @@ void AddWindowHeader(QWidget& window, const ThemeFolder& folder, const QString& 
 // A window opened from the start window: it has the shared header, Escape closes it, and
 // closing it tells the shell to show the start window again. Hiding it (when it hands over
 // to another window) does not count as closing.
-class TShellWindow : public QWidget {
+class TShellWindow : public TEscapeWindow {
     Q_OBJECT
 
 public:
     TShellWindow(const ThemeFolder& folder, const QString& programVersion,
                  QWidget* parent = nullptr);
-
-signals:
-    void closed();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace quilmar

@@ -1,6 +1,5 @@
 # The windows a finished run hands over to: the result and the detailed report.
 add_library(quilmar_results_ui STATIC
-    TEscapeWindow.cpp
     TReportPrintout.cpp
     TResultHeader.cpp
     TRunResults.cpp

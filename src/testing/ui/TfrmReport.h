@@ -1,8 +1,8 @@
 #pragma once
 
 #include "testing/ReportDocument.h"
-#include "testing/ui/TEscapeWindow.h"
 #include "testing/ui/TResultHeader.h"
+#include "widgets/TEscapeWindow.h"
 
 class QPrinter;
 

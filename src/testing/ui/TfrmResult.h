@@ -2,8 +2,8 @@
 
 #include "testing/Marks.h"
 #include "testing/ReportDocument.h"
-#include "testing/ui/TEscapeWindow.h"
 #include "testing/ui/TResultHeader.h"
+#include "widgets/TEscapeWindow.h"
 
 #include <QDateTime>
 

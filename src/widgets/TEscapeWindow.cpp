@@ -1,4 +1,4 @@
-#include "testing/ui/TEscapeWindow.h"
+#include "widgets/TEscapeWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
