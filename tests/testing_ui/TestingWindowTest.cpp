@@ -543,6 +543,53 @@ TEST_F(TestingWindowTest, AMonitorThatIsDownChangesNothing) {
     EXPECT_TRUE(prompts_.shown().isEmpty());
 }
 
+// The window in the states a test taker meets, at design size and enlarged, for a look.
+TEST_F(TestingWindowTest, SavesScreenshotsOfTheRun) {
+    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
+    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(picture.save(testFile(QStringLiteral("car.png"))));
+    context_.settings.TestType = "verification";
+    context_.settings.Prompt = true;
+    context_.settings.Progress = true;
+    writeTest({u"[Снимки]", u"Description=Тест из трёх вопросов.\\nУдачи!", u"{Q}Что на рисунке?",
+               u"{P}car.png", u"{S}text=Подсказка к вопросу", u"Поезд", u"{A}Автомобиль",
+               u"Корабль", u"{Q=multiple}Какие числа чётные?", u"{A}Два", u"Три", u"{A}Четыре",
+               u"{Q=fact}Верно ли?", u"{N}Земля круглая; Вода мокрая", u"true"});
+    const auto save = [&](const char* name) {
+        EXPECT_TRUE(window_.grab().save(screenshots.filePath(QString::fromLatin1(name))));
+    };
+    window_.StartRun();
+    save("test-description.png");
+    press(Qt::Key_Space, QStringLiteral(" "));
+    save("test-single-picture.png");
+    window_.ShowAttachedText();
+    save("test-attached-text.png");
+    clickOption("cFrameSingle", 1);
+    submit();
+    for (int step = 0; step < 5; ++step) {
+        window_.onTimerWrong();
+    }
+    QTest::mouseClick(child<QWidget>("cImagePrompt"), Qt::LeftButton);
+    save("test-wrong-and-prompt.png");
+    window_.resize(1280, 960);
+    save("test-single-picture-large.png");
+    // The grown picture never covers the "ТЕКСТ" tab below it.
+    const QRect panel = child<QWidget>("cPanelImage")->geometry();
+    auto* tab =
+        child<QWidget>("cFrameSingle")->findChild<QWidget*>(QStringLiteral("cImageLinkText"));
+    EXPECT_GT(tab->y() + 84, panel.bottom());
+    window_.resize(857, 602);
+    clickOption("cFrameSingle", 2);
+    submit();
+    save("test-multiple.png");
+    clickOption("cFrameMultiple", 1);
+    clickOption("cFrameMultiple", 3);
+    submit();
+    save("test-fact.png");
+}
+
 constexpr std::initializer_list<const char16_t*> kEightKinds = {u"[Все виды]",
                                                                 u"{Q}Один выбор",
                                                                 u"a",

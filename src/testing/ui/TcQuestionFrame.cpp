@@ -109,6 +109,8 @@ void TcQuestionFrame::setProgressWidth(int width) {
 int TcQuestionFrame::progressWidth() const { return cPanelProgress_->width(); }
 
 void TcQuestionFrame::placeTabs(const AttachmentTabs& tabs, TabPlacement placement) {
+    tabs_ = tabs;
+    placement_ = placement;
     const bool showText = tabs.text && !settings().NoShowText;
     const bool showFile = tabs.file && !settings().NoShowFile;
     const int top = firstTabTop(placement, host_.picturePanelSize().height());
@@ -123,18 +125,13 @@ void TcQuestionFrame::placeTabs(const AttachmentTabs& tabs, TabPlacement placeme
 }
 
 void TcQuestionFrame::hideTabs() {
+    tabs_ = {};
     cImageLinkText_->hide();
     cImageLinkFile_->hide();
 }
 
 bool TcQuestionFrame::tabShown() const {
     return cImageLinkText_->isVisibleTo(this) || cImageLinkFile_->isVisibleTo(this);
-}
-
-void TcQuestionFrame::moveTabsToRightEdge() {
-    const int left = width() - kTabRightOffset;
-    cImageLinkText_->move(left, cImageLinkText_->y());
-    cImageLinkFile_->move(left, cImageLinkFile_->y());
 }
 
 void TcQuestionFrame::paintEvent(QPaintEvent* event) {
@@ -147,7 +144,7 @@ void TcQuestionFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     cPanelProgress_->move(0, height() - kProgressHeight);
     if (active_) {
-        moveTabsToRightEdge();
+        placeTabs(tabs_, placement_);
         layoutControls();
     }
 }

@@ -66,8 +66,6 @@ protected:
     void hideTabs();
     // Whether a "ТЕКСТ" or "ФАЙЛ" tab is shown (the option texts are then narrower).
     bool tabShown() const;
-    // Keeps the tabs at the right edge after a resize.
-    void moveTabsToRightEdge();
 
     // Frame height beyond the design height: rows spread as the frame grows.
     int extraHeight() const { return height() - kDesignHeight; }
@@ -79,6 +77,9 @@ protected:
 private:
     TestFrameHost& host_;
     bool active_ = false;
+    // The tabs as last placed, placed again whenever the frame is resized.
+    AttachmentTabs tabs_;
+    TabPlacement placement_ = TabPlacement::NoPicture;
     TClickLabel* cImageLinkText_ = nullptr;
     TClickLabel* cImageLinkFile_ = nullptr;
     QFrame* cPanelProgress_ = nullptr;

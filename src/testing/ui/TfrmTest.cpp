@@ -831,6 +831,14 @@ void TfrmTest::closeEvent(QCloseEvent* event) {
 
 void TfrmTest::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The picture panel first: the frames place their tabs below it.
+    if (cPanelImage_->hasPicture()) {
+        if (cPanelImage_->isZoomed()) {
+            cPanelImage_->zoomFor(size());
+        } else {
+            cPanelImage_->layoutFor(size(), context_.testSlots[0].Header.Enlarge);
+        }
+    }
     layoutControls();
     cFrameToolTip_->hide();
     if (runFinished_) {
@@ -839,13 +847,6 @@ void TfrmTest::resizeEvent(QResizeEvent* event) {
         setProgress(ProgressWidth(width(), shownCount_ - 1, QuestionCount()));
     }
     fitQuestionFont();
-    if (cPanelImage_->hasPicture()) {
-        if (cPanelImage_->isZoomed()) {
-            cPanelImage_->zoomFor(size());
-        } else {
-            cPanelImage_->layoutFor(size(), context_.testSlots[0].Header.Enlarge);
-        }
-    }
     cFrameDescription_->layoutControls();
 }
 
