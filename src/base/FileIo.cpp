@@ -15,18 +15,10 @@ QString tooLargeError(qint64 maxBytes) {
 
 FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
     FileReadResult result;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.missing = true;
-        result.error = QStringLiteral("Файл не найден");
-        return result;
-    }
-    if (info.isDir()) {
-        result.error = QStringLiteral("Это папка, а не файл");
-        return result;
-    }
     QFile file(path);
+    // Users are told why in the system's own words (a folder is refused by the open too).
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.missing = !QFileInfo::exists(path);
         result.error = file.errorString();
         return result;
     }

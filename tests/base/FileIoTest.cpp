@@ -2,6 +2,8 @@
 
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace quilmar {
@@ -51,6 +53,15 @@ TEST(ReadWholeFileTest, RefusesMissingOversizedAndFolderPaths) {
     const FileReadResult directory = ReadWholeFile(folder.path(""), 100);
     EXPECT_FALSE(directory.bytes.has_value());
     EXPECT_FALSE(directory.missing);
+}
+
+TEST(ReadWholeFileTest, GivesTheSystemsOwnReasonForAFileThatCannotBeOpened) {
+    TempFolder folder;
+    for (const QString& path : {folder.path("absent"), folder.path("")}) {
+        QFile file(path);
+        ASSERT_FALSE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ReadWholeFile(path, 100).error, file.errorString()) << path.toStdString();
+    }
 }
 
 }  // namespace

@@ -207,8 +207,15 @@ TEST_F(InputFrameTest, EnterNeitherTypesNorChecks) {
     EXPECT_TRUE(frame_.forwardKey(Qt::Key_Return, QStringLiteral("\r")));
     EXPECT_EQ(box().text(), "ab");
     EXPECT_EQ(checker().GivenAnswer(), "ab");
-    EXPECT_FALSE(frame_.forwardKey(Qt::Key_Tab, QStringLiteral("\t")));
-    EXPECT_EQ(box().text(), "ab");
+}
+
+TEST_F(InputFrameTest, ATabIsTypedLikeAnyOtherCharacter) {
+    prepare(u"{Q=input}Q", u"a\tb");
+    TypeText(frame_, QStringLiteral("a"));
+    EXPECT_TRUE(frame_.forwardKey(Qt::Key_Tab, QStringLiteral("\t")));
+    TypeText(frame_, QStringLiteral("b"));
+    EXPECT_EQ(box().text(), "a\tb");
+    EXPECT_EQ(checker().GivenAnswer(), checker().ExpectedAnswer());
 }
 
 TEST_F(InputFrameTest, AResizeTypesTheTextAgainAtTheNewWidth) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -250,6 +253,18 @@ TEST_F(ResultWindowsTest, ReportWindowShowsTheEntriesOfTheRun) {
     EXPECT_EQ(child(report(), "cImageClose")->mapTo(&report(), QPoint()),
               QPoint(report().width() - 21, 0));
     saveScreenshot(report(), QStringLiteral("report.png"));
+}
+
+TEST_F(ResultWindowsTest, ReportViewerShowsFixedPitchTextInCourierNew) {
+    RunFigures figures = figuresOf(1, 1);
+    figures.reportHtmlLines = {Cp1251(u"<div>Команда <tt>ls -l</tt> выводит список</div>")};
+    finishRun(figures);
+    const QTextDocument* document = child<QTextBrowser>(report(), "cHTMLViewerReport")->document();
+    const QTextCharFormat fixed = document->find(QStringLiteral("ls -l")).charFormat();
+    EXPECT_EQ(fixed.fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
+    EXPECT_EQ(QFontInfo(fixed.font()).family(), QStringLiteral("Liberation Mono"));
+    const QTextCharFormat plain = document->find(QStringLiteral("Команда")).charFormat();
+    EXPECT_EQ(QFontInfo(plain.font()).family(), QStringLiteral("Liberation Sans"));
 }
 
 // --- Leaving the pair of windows ---

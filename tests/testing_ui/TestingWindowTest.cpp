@@ -18,11 +18,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -313,18 +315,78 @@ TEST_F(TestingWindowTest, ANameIsRequiredWhenTheSettingsSaySo) {
     EXPECT_EQ(prompts_.shownTexts(),
               QStringList{QStringLiteral("Перед началом тестирования необходимо указать ваше имя "
                                          "в поле \"Имя тестируемого\".")});
-}
+    EXPECT_EQ(navigator_.programEnded, 0) << "the start window is still there to fill the name in";
 
-TEST_F(TestingWindowTest, ATestWithoutQuestionsIsAnErrorAndEndsACommandLineRun) {
-    writeTest({u"[Пустой]"});
     window_.setStartedWithTestFile(true);
     window_.StartRun();
-    EXPECT_EQ(prompts_.shownTexts(),
-              QStringList{QStringLiteral("Ошибка при открытии файла теста.")});
+    EXPECT_EQ(navigator_.programEnded, 1) << "no window is left after a command-line start";
+}
+
+// A packed test whose question count promises items the file does not hold.
+QByteArray PackedTestCutShort() {
+    QByteArray bytes("PQM\0", 4);
+    const QByteArray count = "1";
+    const qint32 length = qToLittleEndian(static_cast<qint32>(count.size()));
+    bytes.append(reinterpret_cast<const char*>(&length), sizeof length);
+    return bytes + count;
+}
+
+// What the system says when the file is opened for reading.
+QString SystemReasonFor(const QString& path) {
+    QFile file(path);
+    EXPECT_FALSE(file.open(QIODevice::ReadOnly));
+    return file.errorString();
+}
+
+struct UnusableTestCase {
+    const char* name;
+    std::function<QString(const QString& folder)> prepare;  // writes the file, says the reason
+};
+
+class UnusableTestTest : public TestingWindowTest,
+                         public ::testing::WithParamInterface<UnusableTestCase> {};
+
+TEST_P(UnusableTestTest, SaysWhyAndEndsACommandLineRun) {
+    writeTest({u"[Заглушка]"});
+    const QString folder = programDir_.path();
+    const QString expected = GetParam().prepare(folder);
+    context_.CurrentTestPath = QDir(folder).filePath(QString::fromLatin1(GetParam().name));
+    window_.setStartedWithTestFile(true);
+    window_.StartRun();
+    EXPECT_EQ(prompts_.shownTexts(), QStringList{expected});
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown()[0].icon, PromptIcon::Error);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(navigator_.programEnded, 1);
     EXPECT_TRUE(context_.testSlots[0].isEmpty());
+    EXPECT_EQ(context_.loadedFileKind, LoadedFileKind::None);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, UnusableTestTest,
+    ::testing::Values(
+        UnusableTestCase{"absent.qlm",
+                         [](const QString& folder) {
+                             return SystemReasonFor(QDir(folder).filePath("absent.qlm"));
+                         }},
+        UnusableTestCase{"folder.qlm",
+                         [](const QString& folder) {
+                             const QString path = QDir(folder).filePath("folder.qlm");
+                             EXPECT_TRUE(QDir().mkpath(path));
+                             return SystemReasonFor(path);
+                         }},
+        UnusableTestCase{"damaged.pqm",
+                         [](const QString& folder) {
+                             EXPECT_TRUE(WriteFileAtomically(QDir(folder).filePath("damaged.pqm"),
+                                                             PackedTestCutShort()));
+                             return QStringLiteral("Index Out Of Bounds");
+                         }},
+        UnusableTestCase{
+            "test.qlm",
+            [](const QString&) { return QStringLiteral("Ошибка при открытии файла теста."); }}),
+    [](const auto& info) {
+        return QString::fromLatin1(info.param.name).section(u'.', 0, 0).toStdString();
+    });
 
 TEST_F(TestingWindowTest, PicturesThatCannotBeShownGetTheirPlaceholders) {
     ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("broken.jpg")), "not a picture"));
@@ -345,6 +407,10 @@ TEST_F(TestingWindowTest, PicturesThatCannotBeShownGetTheirPlaceholders) {
     EXPECT_FALSE(placeholder->isVisibleTo(&window_));
     const QSize panel = child<QWidget>("cPanelImage")->size();
     EXPECT_NEAR(panel.width(), 2 * panel.height(), 1) << "the picture keeps its proportions";
+
+    window_.EndRun(RunWindow::None, RunWindow::None, true);
+    EXPECT_EQ(child<QWidget>("cPanelImage")->size(), QSize(321, 240));
+    EXPECT_EQ(placeholder->geometry(), QRect(16, 16, 289, 209));
 }
 
 TEST_F(TestingWindowTest, ALongQuestionIsCutAndOpensWholeOnClick) {
@@ -404,6 +470,53 @@ TEST_F(TestingWindowTest, RandomOrderDrawsEveryQuestionOnce) {
     EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
 }
 
+TEST_F(TestingWindowTest, ReportEntriesCarryTheQuestionsNumberInTheFile) {
+    context_.settings.RandomQuestion = true;
+    draw_ = [next = qint64{0}](qint64 bound) mutable { return bound - next++ % (bound + 1); };
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    for (const char* frame : {"cFrameFact", "cFrameMultiple", "cFrameSingle"}) {
+        clickOption(frame, 1);
+        submit();
+    }
+    const QRegularExpression entryStart(QStringLiteral("^\\d+\\.\\t"));
+    QStringList entries;
+    for (const QByteArray& line : window_.answerChecker().ReportTextLines()) {
+        if (entryStart.match(FromCp1251(line)).hasMatch()) {
+            entries.append(FromCp1251(line));
+        }
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("3.\tВерно ли?"),
+                                    QStringLiteral("2.\tКакие числа чётные?"),
+                                    QStringLiteral("1.\tСколько будет дважды два?")}));
+    const QByteArray html = window_.answerChecker().ReportHtmlLines().join('\n');
+    EXPECT_LT(html.indexOf("3.</b>"), html.indexOf("2.</b>"));
+    EXPECT_LT(html.indexOf("2.</b>"), html.indexOf("1.</b>"));
+}
+
+TEST_F(TestingWindowTest, TheQuestionIsShownAsWrittenNotAsMarkup) {
+    writeTest({u"[Теги]", u"{Q}Что делает тег <br>? a<br>b<br>c<br>d<br>e<br>f", u"{A}a", u"b"});
+    window_.StartRun();
+    auto* question = label("cLabelQuestion");
+    EXPECT_EQ(question->text(), QStringLiteral("Что делает тег <br>? a<br>b<br>c<br>d<br>e<br>f"));
+    EXPECT_EQ(question->textFormat(), Qt::PlainText);
+    EXPECT_LE(question->heightForWidth(question->width()), 76)
+        << "the fitted font is measured on the text as it is shown";
+}
+
+TEST_F(TestingWindowTest, ATabTypedIntoTheEntryBoxIsPartOfTheAnswer) {
+    writeTest({u"[Табуляция]", u"{Q=input}Введите a, табуляцию и b", u"a\tb"});
+    window_.StartRun();
+    press(Qt::Key_A, QStringLiteral("a"));
+    press(Qt::Key_Tab, QStringLiteral("\t"));
+    press(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(window_.answerChecker().GivenAnswer(), "a\tb");
+    EXPECT_EQ(window_.answerChecker().ExpectedAnswer(), "a\tb");
+    window_.onTimerAcceptData();
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(window_.answerChecker().RightCount(), 1);
+}
+
 TEST_F(TestingWindowTest, AbortOnTheStartScreenLeavesNothingToStart) {
     writeTest({u"[С описанием]", u"Description=Прочтите", u"{Q}Один", u"{A}a"});
     window_.StartRun();
@@ -419,6 +532,7 @@ struct AttachedTextCase {
     const char16_t* params;
     const char* viewer;
     const char16_t* expected;
+    bool escapeClosesTheText;  // otherwise Escape asks to abort the run
 };
 
 class AttachedTextTest : public TestingWindowTest,
@@ -445,11 +559,33 @@ TEST_P(AttachedTextTest, TheTabShowsTheTextInItsViewer) {
     EXPECT_FALSE(viewer->isEnabled()) << "every submit closes the attached text";
 }
 
+TEST_P(AttachedTextTest, EscapeInTheViewerClosesOnlyThePlainText) {
+    ASSERT_TRUE(
+        WriteFileAtomically(testFile(QStringLiteral("notes.txt")), Cp1251(u"Текст из файла")));
+    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("page.htm")),
+                                    Cp1251(u"<html><body><b>Страница</b></body></html>")));
+    const std::u16string params = std::u16string(u"{S}") + GetParam().params;
+    writeTest({u"[Текст]", u"{Q}Вопрос", params.c_str(), u"{A}a", u"b"});
+    window_.StartRun();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    window_.ShowAttachedText();
+    ASSERT_EQ(QApplication::focusWidget(), child<QWidget>(GetParam().viewer));
+    prompts_.scriptAnswers({PromptAnswer::No});
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &escape);
+    const bool asked = prompts_.shownTexts().contains(QStringLiteral("Прервать тестирование?"));
+    EXPECT_EQ(asked, !GetParam().escapeClosesTheText);
+    EXPECT_EQ(child<QWidget>(GetParam().viewer)->isEnabled(), !GetParam().escapeClosesTheText);
+    EXPECT_TRUE(window_.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AttachedTextTest,
-    ::testing::Values(AttachedTextCase{u"text=Первая\\nвторая", "cRichEditText", u"Первая\nвторая"},
-                      AttachedTextCase{u"text=notes.txt", "cRichEditText", u"Текст из файла"},
-                      AttachedTextCase{u"text=page.htm", "cHTMLViewerText", u"Страница"}));
+    ::testing::Values(AttachedTextCase{u"text=Первая\\nвторая", "cRichEditText", u"Первая\nвторая",
+                                       true},
+                      AttachedTextCase{u"text=notes.txt", "cRichEditText", u"Текст из файла", true},
+                      AttachedTextCase{u"text=page.htm", "cHTMLViewerText", u"Страница", false}));
 
 // A monitor server on this computer that keeps every byte it receives.
 class MonitorServer {

@@ -10,6 +10,7 @@ namespace quilmar {
 namespace {
 
 constexpr QSize kDesignSize(321, 240);
+constexpr QSize kPlaceholderDesignSize(289, 209);
 constexpr int kPlaceholderMargin = 16;
 
 QColor argbColour(quint32 argb) {
@@ -70,9 +71,8 @@ void TPicturePanel::clear() {
     cLabelSupported_->clear();
     cLabelSupported_->hide();
     resize(kDesignSize);
-    cLabelSupported_->setGeometry(kPlaceholderMargin, kPlaceholderMargin,
-                                  kDesignSize.width() - 2 * kPlaceholderMargin,
-                                  kDesignSize.height() - 2 * kPlaceholderMargin - 1);
+    cLabelSupported_->setGeometry(
+        QRect(QPoint(kPlaceholderMargin, kPlaceholderMargin), kPlaceholderDesignSize));
     hide();
 }
 

@@ -35,9 +35,8 @@ void TcFrameInput::prepare(const FrameQuestion& question) {
 
 void TcFrameInput::reset() { resetEntry(); }
 
-// A tab has no place in a single box, and no answer holds one.
 bool TcFrameInput::typeCharacter(char character, bool replay) {
-    if (character == kTab || (kind_ == QuestionKind::Belong && !IsBelongCharacter(character))) {
+    if (kind_ == QuestionKind::Belong && !IsBelongCharacter(character)) {
         return false;
     }
     cPanelInput_->typeCharacter(character, replay);

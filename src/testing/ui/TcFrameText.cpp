@@ -11,6 +11,7 @@
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -165,6 +166,10 @@ void TcFrameText::showText(const QByteArray& pathOrText, TextAttachmentKind kind
     setViewersEnabled(true);
     show();
     raise();
+    // Focus only reaches a shown viewer, and the keys for the text must land there.
+    (kind == TextAttachmentKind::Htm ? static_cast<QWidget*>(cHTMLViewerText_)
+                                     : static_cast<QWidget*>(cRichEditText_))
+        ->setFocus();
     update();
 }
 
@@ -172,7 +177,6 @@ void TcFrameText::showPlainText(const QString& text) {
     cRichEditText_->setPlainText(text);
     cHTMLViewerText_->hide();
     cRichEditText_->show();
-    cRichEditText_->setFocus();
 }
 
 void TcFrameText::showHtmlFile(const QString& path) {
@@ -180,7 +184,6 @@ void TcFrameText::showHtmlFile(const QString& path) {
     cHTMLViewerText_->setHtml(htmlText(fileBytes(path)));
     cRichEditText_->hide();
     cHTMLViewerText_->show();
-    cHTMLViewerText_->setFocus();
 }
 
 void TcFrameText::closeText() {
@@ -190,6 +193,12 @@ void TcFrameText::closeText() {
     update();
     saveSettings_();
     emit closed();
+}
+
+bool TcFrameText::hasPlainTextFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return open_ && focus != nullptr &&
+           (focus == cRichEditText_ || cRichEditText_->isAncestorOf(focus));
 }
 
 void TcFrameText::setViewersEnabled(bool enabled) {

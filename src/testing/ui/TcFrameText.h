@@ -38,6 +38,8 @@ public:
     void showText(const QByteArray& pathOrText, TextAttachmentKind kind);
     void closeText();
     bool isOpen() const { return open_; }
+    // Escape there closes the text; anywhere else it is the window's.
+    bool hasPlainTextFocus() const;
 
     // Caption and sizes from the setting, as the testing window does when it is shown.
     void applyFontSizeSetting();

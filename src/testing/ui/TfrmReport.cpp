@@ -90,6 +90,9 @@ void TfrmReport::createControls(ThemeFolder& folder) {
     cHTMLViewerReport_->setTextInteractionFlags(Qt::NoTextInteraction);
     cHTMLViewerReport_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cHTMLViewerReport_->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    // Fixed-pitch text that authors put in their questions and answers.
+    cHTMLViewerReport_->document()->setDefaultStyleSheet(
+        QStringLiteral("code, kbd, pre, samp, tt { font-family: \"Courier New\"; }"));
     SetThemeRole(cHTMLViewerReport_, ThemeRole::TextBox);
 }
 

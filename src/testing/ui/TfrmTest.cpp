@@ -148,6 +148,8 @@ void TfrmTest::createHeader() {
     cLabelQuestion_ = new TClickLabel(this);
     cLabelQuestion_->setObjectName(QStringLiteral("cLabelQuestion"));
     cLabelQuestion_->setWordWrap(true);
+    // Authors write about markup too: a tag in a question is text to show, not to obey.
+    cLabelQuestion_->setTextFormat(Qt::PlainText);
     cLabelQuestion_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = cLabelQuestion_->font();
     font.setBold(true);
@@ -295,13 +297,13 @@ void TfrmTest::StartRun() {
         prompts_.showMessage(PromptIcon::Information,
                              QStringLiteral("Перед началом тестирования необходимо указать ваше "
                                             "имя в поле \"Имя тестируемого\"."));
+        endCommandLineStart();
         return;
     }
     AttachmentFolder::system().remove();
     resetRunCounters();
-    if (context_.testSlots[0].isEmpty()) {
-        loadTest();
-    }
+    const std::optional<QString> loadError =
+        context_.testSlots[0].isEmpty() ? loadTest() : std::nullopt;
     originalQuestionCount_ = static_cast<int>(context_.testSlots[0].Questions.size());
     // A fresh draw for every run: moving the low bound away and back forgets the last one.
     questionDraw_.SetLow(1);
@@ -309,24 +311,39 @@ void TfrmTest::StartRun() {
     questionDraw_.SetHigh(std::max(originalQuestionCount_ - 1, 0));
     questionDraw_.Unique = true;
     navigator_.finishLoadingPanel();
-    if (QuestionCount() == 0 || originalQuestionCount_ == 0) {
-        prompts_.showMessage(PromptIcon::Error, QStringLiteral("Ошибка при открытии файла теста."));
-        EndRun(RunWindow::None, RunWindow::None, true);
-        if (startedWithTestFile_) {
-            navigator_.endProgram();
-        }
-        return;
+    if (loadError) {
+        abandonRun(*loadError);
+    } else if (QuestionCount() == 0 || originalQuestionCount_ == 0) {
+        abandonRun(QStringLiteral("Ошибка при открытии файла теста."));
+    } else {
+        showRunStart();
     }
-    showRunStart();
 }
 
-void TfrmTest::loadTest() {
+std::optional<QString> TfrmTest::loadTest() {
     TestSlot& slot = context_.testSlots[0];
     const TestLoadResult result =
         LoadTest(context_.CurrentTestPath, slot, context_.container, navigator_.loadingPanel());
     context_.loadedFileKind = result.fileKind;
     selection_ = SelectQuestions(slot.Header.Select, static_cast<int>(slot.Questions.size()),
                                  context_.settings.RandomQuestion);
+    if (!result.loaded) {
+        return result.error;
+    }
+    return std::nullopt;
+}
+
+void TfrmTest::abandonRun(const QString& reason) {
+    prompts_.showMessage(PromptIcon::Error, reason);
+    EndRun(RunWindow::None, RunWindow::None, true);
+    endCommandLineStart();
+}
+
+// A run named on the command line has no start window to fall back to.
+void TfrmTest::endCommandLineStart() {
+    if (startedWithTestFile_) {
+        navigator_.endProgram();
+    }
 }
 
 void TfrmTest::resetRunCounters() {
@@ -708,7 +725,8 @@ AttachmentTabs TfrmTest::ReadAttachments(const QByteArray& params) {
 
 void TfrmTest::beginChecking(const QList<int>& presentationOrder) {
     const QuestionRow& row = context_.testSlots[0].Questions.at(currentQuestionIndex_);
-    checker_.prepare(row, shownCount_ + 1, presentationOrder, decorations_);
+    // Reports number a question by its place in the test file, not by its turn in the run.
+    checker_.prepare(row, currentQuestionIndex_ + 1, presentationOrder, decorations_);
 }
 
 void TfrmTest::ShowAttachedText() {
@@ -881,7 +899,7 @@ bool TfrmTest::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmTest::handleKey(int key, const QString& text) {
     if (key == Qt::Key_Escape) {
-        if (cFrameText_->isOpen() && cFrameText_->isAncestorOf(QApplication::focusWidget())) {
+        if (cFrameText_->hasPlainTextFocus()) {
             return false;
         }
         close();

@@ -105,7 +105,10 @@ private:
     void layoutControls();
 
     TestMode mode() const;
-    void loadTest();
+    // The reason the test could not be read, if it could not.
+    std::optional<QString> loadTest();
+    void abandonRun(const QString& reason);
+    void endCommandLineStart();
     int timeLimit() const;
     void resetRunCounters();
     void applyStaticFonts();
