@@ -52,13 +52,18 @@ std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line) {
 }
 
 QByteArray FindKeyValue(const QByteArray& line, const QByteArray& key, bool stopAtSemicolon) {
+    return FindKeyOccurrence(line, key, stopAtSemicolon).value_or(QByteArray());
+}
+
+std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, const QByteArray& key,
+                                            bool stopAtSemicolon) {
     if (key.isEmpty()) {
-        return {};
+        return std::nullopt;
     }
     // Each later occurrence replaces the value, so the last one alone decides.
     const qsizetype position = FoldCase(line).lastIndexOf(FoldCase(key) + '=');
     if (position < 0) {
-        return {};
+        return std::nullopt;
     }
     const qsizetype valueStart = position + key.size() + 1;
     qsizetype valueEnd = line.size();
@@ -93,6 +98,8 @@ QByteArray NormaliseSeparators(const QByteArray& text, const QByteArray& separat
     }
     return result;
 }
+
+bool IsTitleLine(const QByteArray& line) { return line.startsWith('[') && line.endsWith(']'); }
 
 QByteArray ExpandLineBreaks(const QByteArray& text) {
     return NormaliseSeparators(text, "\\n", "\r\n", false, false);

@@ -31,11 +31,19 @@ std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line);
 // stopAtSemicolon the value ends at the next ";".
 QByteArray FindKeyValue(const QByteArray& line, const QByteArray& key, bool stopAtSemicolon);
 
+// The same value, or nothing when key + "=" does not occur: tells an absent key from an
+// empty value.
+std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, const QByteArray& key,
+                                            bool stopAtSemicolon);
+
 // Turns a separated text into one with marks: drops one trailing separator, trims, replaces
 // separators with the mark, removes one space on each side of every mark, and optionally
 // makes sure the text starts and ends with the mark.
 QByteArray NormaliseSeparators(const QByteArray& text, const QByteArray& separator,
                                const QByteArray& mark, bool addTrailing, bool addLeading);
+
+// The first line of a test: its title between "[" and "]".
+bool IsTitleLine(const QByteArray& line);
 
 // "\n" written in a text becomes a line break.
 QByteArray ExpandLineBreaks(const QByteArray& text);

@@ -130,20 +130,13 @@ int parseLines(TestSlot& slot, ProgressBar& bar, qint64 progressScale) {
     slot.Questions.reserve(
         std::count_if(slot.SlotLines.cbegin(), slot.SlotLines.cend(),
                       [](const QByteArray& line) { return line.startsWith("{Q"); }));
-    TestHeaderReader headerReader;
+    MarkupLineReader reader;
     int questionCount = 0;
     const qsizetype lineCount = slot.SlotLines.size();
     const double scale = static_cast<double>(progressScale);
     for (qsizetype index = 1; index < lineCount; ++index) {
-        const QByteArray line = StripComment(slot.SlotLines.at(index));
-        headerReader.readLine(line, slot.Header);
-        if (ParseQuestionTag(line)) {
-            headerReader.stop();
-            slot.AddQuestion(line);
+        if (reader.readLine(slot.SlotLines.at(index), slot)) {
             ++questionCount;
-        } else if (!slot.Questions.isEmpty() && slot.answerCount() < kMaxAnswers &&
-                   !line.isEmpty()) {
-            addBlockLine(slot, line);
         }
         if (bar.isShown()) {
             const auto halfway = static_cast<double>(
@@ -178,6 +171,20 @@ TestLoadResult LoadTest(const QString& path, TestSlot& slot, RecordContainer& co
     result.questionCount = parseLines(slot, bar, read.progressScale);
     result.loaded = true;
     return result;
+}
+
+bool MarkupLineReader::readLine(const QByteArray& line, TestSlot& slot) {
+    const QByteArray content = StripComment(line);
+    headerReader_.readLine(content, slot.Header);
+    if (ParseQuestionTag(content)) {
+        headerReader_.stop();
+        slot.AddQuestion(content);
+        return true;
+    }
+    if (!slot.Questions.isEmpty() && slot.answerCount() < kMaxAnswers && !content.isEmpty()) {
+        addBlockLine(slot, content);
+    }
+    return false;
 }
 
 int ParseTestLines(TestSlot& slot) {

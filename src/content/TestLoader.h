@@ -46,4 +46,18 @@ TestLoadResult LoadTest(const QString& path, TestSlot& slot, RecordContainer& co
 // the same rules as LoadTest; returns the number of questions.
 int ParseTestLines(TestSlot& slot);
 
+// Reads the lines after the title one at a time, as LoadTest does: the comment rule first,
+// test parameters up to and including the first question line, then the question blocks,
+// into a slot's header and question table. The slot's own lines are not touched.
+class MarkupLineReader {
+public:
+    // Whether the line opened a question.
+    bool readLine(const QByteArray& line, TestSlot& slot);
+
+    bool operator==(const MarkupLineReader&) const = default;
+
+private:
+    TestHeaderReader headerReader_;
+};
+
 }  // namespace quilmar

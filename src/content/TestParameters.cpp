@@ -17,11 +17,20 @@ constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 
-// Looks a key up in both spellings; the Russian one's value, when given, wins.
+// A question parameter in both spellings: the Russian one's value, when given, wins.
 QByteArray bilingualValue(const QByteArray& line, const char* englishKey,
                           const char16_t* russianKey, bool stopAtSemicolon) {
     const QByteArray russian = FindKeyValue(line, Cp1251(russianKey), stopAtSemicolon);
     return russian.isEmpty() ? FindKeyValue(line, englishKey, stopAtSemicolon) : russian;
+}
+
+// A test parameter in both spellings: wherever the Russian key occurs its value is taken, even
+// an empty one, which leaves the line without a usable value.
+QByteArray headerValue(const QByteArray& line, const char* englishKey, const char16_t* russianKey,
+                       bool stopAtSemicolon) {
+    std::optional<QByteArray> russian =
+        FindKeyOccurrence(line, Cp1251(russianKey), stopAtSemicolon);
+    return russian ? *std::move(russian) : FindKeyValue(line, englishKey, stopAtSemicolon);
 }
 
 struct HeaderParameter {
@@ -32,11 +41,14 @@ struct HeaderParameter {
     std::function<bool(const QByteArray& value, TestHeader& header)> store;
 };
 
-bool storeText(QByteArray TestHeader::*field, const QByteArray& value, TestHeader& header) {
+// Any written text is usable, even one that its stored form turns into nothing.
+template <typename ToStored>
+bool storeText(QByteArray TestHeader::*field, const QByteArray& value, TestHeader& header,
+               ToStored toStored) {
     if (value.isEmpty()) {
         return false;
     }
-    header.*field = value;
+    header.*field = toStored(value);
     return true;
 }
 
@@ -44,11 +56,11 @@ const std::array<HeaderParameter, 6>& headerParameters() {
     static const std::array<HeaderParameter, 6> parameters = {{
         {"Version", u"Версия", false,
          [](const QByteArray& value, TestHeader& header) {
-             return storeText(&TestHeader::Version, value, header);
+             return storeText(&TestHeader::Version, value, header, std::identity{});
          }},
         {"Group", u"Группа", false,
          [](const QByteArray& value, TestHeader& header) {
-             return storeText(&TestHeader::Group, value, header);
+             return storeText(&TestHeader::Group, value, header, std::identity{});
          }},
         {"Time", u"Время", true,
          [](const QByteArray& value, TestHeader& header) {
@@ -76,8 +88,7 @@ const std::array<HeaderParameter, 6>& headerParameters() {
          }},
         {"Description", u"Примечание", false,
          [](const QByteArray& value, TestHeader& header) {
-             return !value.isEmpty() &&
-                    storeText(&TestHeader::Description, ExpandLineBreaks(value), header);
+             return storeText(&TestHeader::Description, value, header, ExpandLineBreaks);
          }},
     }};
     return parameters;
@@ -118,8 +129,8 @@ void TestHeaderReader::readLine(const QByteArray& line, TestHeader& header) {
             continue;
         }
         const HeaderParameter& parameter = parameters[index];
-        const QByteArray value = bilingualValue(line, parameter.englishKey, parameter.russianKey,
-                                                parameter.stopAtSemicolon);
+        const QByteArray value = headerValue(line, parameter.englishKey, parameter.russianKey,
+                                             parameter.stopAtSemicolon);
         if (parameter.store(value, header)) {
             isSet_[index] = true;
         }

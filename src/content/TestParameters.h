@@ -29,6 +29,8 @@ public:
     // After the first question no line sets a parameter any more.
     void stop() { stopped_ = true; }
 
+    bool operator==(const TestHeaderReader&) const = default;
+
 private:
     std::array<bool, 6> isSet_{};
     bool stopped_ = false;

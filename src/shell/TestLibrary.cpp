@@ -220,7 +220,7 @@ std::optional<TestEntry> readTextTest(const QString& path) {
         }
         const QByteArray line = DecipherString(cipherLine);
         if (stage == Stage::Title) {
-            const bool bracketed = line.startsWith('[') && line.endsWith(']');
+            const bool bracketed = IsTitleLine(line);
             stage = bracketed ? Stage::Header : Stage::Questions;
             if (bracketed) {
                 entry = TestEntry{innerText(line), {}, LibraryIcon::TextTest};

@@ -161,6 +161,27 @@ TEST(TestHeaderReaderTest, FirstUsableValueWinsAndRussianKeysOverrideOnOneLine) 
         {"version", {u"Version=", u"Версия=2.35"}, header([](TestHeader& h) {
              h.Version = "2.35";
          })},
+        {"empty Russian version hides the English one",
+         {u"Version=1.0; Версия=", u"Version=2.35"},
+         header([](TestHeader& h) { h.Version = "2.35"; })},
+        {"empty Russian group hides the English one",
+         {u"Group=A; группа=", u"Group=B"},
+         header([](TestHeader& h) { h.Group = "B"; })},
+        {"empty Russian time hides the English one",
+         {u"Time=00:10; Время=", u"Time=00:20"},
+         header([](TestHeader& h) { h.TimeLimit = 1200; })},
+        {"empty Russian enlarge hides the English one",
+         {u"Enlarge=20; Увеличение=", u"Enlarge=30"},
+         header([](TestHeader& h) { h.Enlarge = 30; })},
+        {"empty Russian select hides the English one",
+         {u"Select=2; Выбрать=", u"Select=4"},
+         header([](TestHeader& h) { h.Select = 4; })},
+        {"empty Russian description hides the English one",
+         {u"Description=A; Примечание=", u"Description=B"},
+         header([](TestHeader& h) { h.Description = "B"; })},
+        {"a written description is set even when it expands to nothing",
+         {u"Description=\\n", u"Description=later"},
+         TestHeader{}},
     };
     for (const Case& testCase : cases) {
         TestHeader result;

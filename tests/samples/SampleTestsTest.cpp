@@ -1,13 +1,19 @@
-// The sample tests shipped in the program folder load as the guide describes them.
+// The sample tests shipped in the program folder load as the guide describes them, and the
+// authors' tool reads and packs every one of them.
 
+#include "ToolCommands.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "content/Markup.h"
 #include "content/TestLoader.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace quilmar {
 namespace {
@@ -67,6 +73,42 @@ TEST(SampleTestsTest, PackedSampleCarriesTheTextSampleAndItsAttachments) {
     EXPECT_EQ(*container.record(4 * 3 + 2).bytes, sampleFile(u"text.txt"));
     EXPECT_EQ(*container.record(4 * 4 + 3).bytes, sampleFile(u"file.rtf"));
     EXPECT_EQ(*container.record(4 * 4 + 2).bytes, QByteArray(kNoTextMarker));
+}
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun runTool(const QStringList& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunTool(arguments, QString(), out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+TEST(SampleTestsTest, EverySampleTestDecodesAndEveryTextSamplePacks) {
+    const QDir samples(QString::fromUtf8(QUILMAR_SAMPLE_FOLDER));
+    const QStringList tests =
+        samples.entryList({QStringLiteral("*.qlm"), QStringLiteral("*.pqm")}, QDir::Files);
+    ASSERT_GE(tests.size(), 3);
+    const test::TempFolder packedFolder;
+    for (const QString& name : tests) {
+        SCOPED_TRACE(name.toStdString());
+        const ToolRun decoded = runTool({QStringLiteral("decode"), samples.filePath(name)});
+        EXPECT_EQ(decoded.exitCode, kToolSuccess) << decoded.err;
+        EXPECT_EQ(decoded.out.rfind('[', 0), 0u);
+        if (name.endsWith(QLatin1String(".qlm"))) {
+            const QString packed =
+                packedFolder.path(QFileInfo(name).completeBaseName() + QStringLiteral(".pqm"));
+            const ToolRun packing =
+                runTool({QStringLiteral("pack"), samples.filePath(name), packed});
+            EXPECT_EQ(packing.exitCode, kToolSuccess) << packing.err;
+            EXPECT_EQ(runTool({QStringLiteral("info"), packed}).out,
+                      runTool({QStringLiteral("info"), samples.filePath(name)}).out);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include "TestPacking.h"
 #include "ToolCommands.h"
 
 #include "base/Cp1251.h"
 #include "content/PackedTest.h"
 #include "content/RecordContainer.h"
 #include "content/StringCipher.h"
+#include "content/TestLoader.h"
+#include "content/TextTestFile.h"
 #include "settings/RegistryFile.h"
 #include "settings/SettingsStore.h"
 #include "support/RecordingPromptService.h"
@@ -91,6 +94,33 @@ TEST_F(QuilmarToolTest, UnreadableInputsGiveOneErrorLine) {
     }
 }
 
+// Files that the program would not take as a test of their form.
+TEST_F(QuilmarToolTest, DecodeAndInfoRefuseFilesThatAreNoTest) {
+    const QByteArray textTest = EncipherTextTest({"[T]", "{Q}q", "a"});
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"short.pqm", "PQ"},
+        {"empty.pqm", ""},
+        {"text-test.pqm", textTest},
+        {"damaged.pqm", QByteArray(kPackedSignature, kPackedSignatureSize) + "\x10"},
+        {"no-markup.pqm", *WritePackedTest("", {}, {})},
+        {"empty.qlm", ""},
+        {"plain.qlm", "[T]\r\n{Q}q\r\n"},
+        {"untitled.qlm", EncipherTextTest({"T", "{Q}q"})},
+        {"test.txt", textTest},
+        {"upper.QLM", textTest},
+    };
+    for (const auto& [name, content] : cases) {
+        const QString path = folder_.write(QString::fromLatin1(name), content);
+        for (const char* command : {"decode", "info"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            const ToolRun result = run({command, path});
+            EXPECT_EQ(result.exitCode, kToolFailure);
+            expectOneErrorLine(result);
+            EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+        }
+    }
+}
+
 TEST_F(QuilmarToolTest, EncodeAndDecodeRoundTripUtf8Markup) {
     const QByteArray markup = "\xEF\xBB\xBF[Простой тест]\n\n{single}Столица Франции?\n+Париж\n";
     const QString input = folder_.write("test.txt", markup);
@@ -162,6 +192,123 @@ TEST_F(QuilmarToolPackTest, PackThenUnpackGivesBackMarkupAndAttachments) {
     EXPECT_EQ(folder_.read("out/doc.rtf"), QByteArray("{\\rtf1 document}"));
     EXPECT_EQ(run({"decode", folder_.path("out/test.qlm")}).out,
               run({"decode", folder_.path("test.pqm")}).out);
+}
+
+// The lines that a packed test would read with another meaning, by their index; every other
+// line reads back as the same test.
+TEST(LinesChangedByPackingTest, NamesExactlyTheLinesWhosePackedReadingChangesTheTest) {
+    struct Case {
+        const char* description;
+        QByteArrayList lines;
+        QList<qsizetype> changed;
+    };
+    const Case cases[] = {
+        {"indented right answer loses its spaces and becomes right",
+         {"[T]", "{Q}q", "  {A}yes", "no"},
+         {2}},
+        {"indented question line in the header opens a question",
+         {"[T]", "Group=G", "  {Q}first", "a", "{Q}second"},
+         {2}},
+        {"indented question line in a block opens a question",
+         {"[T]", "{Q}a", "x", "  {Q}b", "y"},
+         {3}},
+        {"indented picture line becomes a picture", {"[T]", "{Q}q", "  {P}car.jpg", "a"}, {2}},
+        {"answer of spaces only vanishes", {"[T]", "{Q}q", "   ", "a"}, {2}},
+        {"indented answer loses its spaces", {"[T]", "{Q=input}q", "  Paris"}, {2}},
+        {"indented question line after the fifth answer still opens a question",
+         {"[T]", "{Q}q", "1", "2", "3", "4", "5", "  {Q}r"},
+         {7}},
+        {"line breaks split an answer", {"[T]", "{Q}q", "a\vb", "c\fd", "e\rf"}, {2, 3, 4}},
+        {"joint splits a parameter line", {"[T]", "{Q}q", "{S}text=a<//br\\\\>b", "a"}, {2}},
+        {"comment hides what a line break uncovers", {"[T]", "{Q}q", "answer // note\vmore"}, {2}},
+        {"line break in the title", {"[T\fU]", "{Q}q"}, {0}},
+        {"line break splits a header value", {"[T]", "Group=A\vTime=00:10", "{Q}q"}, {1}},
+        {"harmless: empty lines and blank header lines",
+         {"[T]", "", "   ", "{Q}q", "", "a", ""},
+         {}},
+        {"harmless: indented header lines",
+         {"[T]", "  Group=A", "  {A}not yet a question", "  {P}x", "{Q}q"},
+         {}},
+        {"harmless: indented lines with a comment are trimmed anyway",
+         {"[T]", "{Q}q", "  {A}yes // right", "   // note", "  {P}car.jpg //"},
+         {}},
+        {"harmless: indented lines after the fifth answer",
+         {"[T]", "{Q}q", "1", "2", "3", "4", "5", "  six", "   ", "{Q}r"},
+         {}},
+        {"harmless: tabs are kept", {"[T]", "{Q}q", "\t{A}yes", "\t"}, {}},
+        {"harmless: line break in a header line without parameters",
+         {"[T]", "note\vmore", "Group=A\v", "{Q}q"},
+         {}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(LinesChangedByPacking(testCase.lines), testCase.changed) << testCase.description;
+    }
+}
+
+TEST(PackedReadingDifferenceTest, TellsWhatAPackedTestReadsBackDifferently) {
+    TestSlot source;
+    source.SlotLines = {"[T]", "Group=G", "  {Q}first", "a", "{Q}second", "{A}b"};
+    ParseTestLines(source);
+    struct Case {
+        const char* description;
+        QByteArray title;
+        QByteArrayList header;
+        QList<QByteArrayList> blocks;
+        const char* difference;  // nullptr: reads back the same
+    };
+    const Case cases[] = {
+        {"the same test, blank lines and all",
+         "[T]",
+         {"Group=G", "", "  note"},
+         {{"{Q}second", "", "  {A}b // c"}},
+         nullptr},
+        {"packed as it was written",
+         "[T]",
+         {"Group=G", "  {Q}first", "a"},
+         {{"{Q}second", "{A}b"}},
+         "вопросов 2 вместо 1"},
+        {"another answer", "[T]", {"Group=G"}, {{"{Q}second", "  {A}c"}}, "вопрос 1"},
+        {"another title", "[U]", {"Group=G"}, {{"{Q}second", "{A}b"}}, "название"},
+        {"another group", "[T]", {}, {{"{Q}second", "{A}b"}}, "параметры теста"},
+    };
+    for (const Case& testCase : cases) {
+        QList<PackedQuestion> questions;
+        for (const QByteArrayList& block : testCase.blocks) {
+            questions.append(PackedQuestion{block});
+        }
+        RecordContainer packed;
+        ASSERT_TRUE(packed.openBytes(*WritePackedTest(testCase.title, testCase.header, questions)));
+        const std::optional<QString> difference = PackedReadingDifference(source, packed);
+        if (testCase.difference == nullptr) {
+            EXPECT_FALSE(difference.has_value()) << testCase.description;
+        } else {
+            ASSERT_TRUE(difference.has_value()) << testCase.description;
+            EXPECT_TRUE(difference->contains(QString::fromUtf8(testCase.difference)))
+                << testCase.description << ": " << difference->toStdString();
+        }
+    }
+}
+
+TEST_F(QuilmarToolPackTest, PackRefusesLinesThePackedFormWouldReadDifferently) {
+    folder_.write("src/indented.txt",
+                  "[Отступы]\n  Group=Физика\n\n{Q}Что это?\n  {A}Машина\nДом\n   \n"
+                  "  {Q}Второй?\n{P}pics\\car.jpg\n  {P}pics\\car.jpg\n");
+    ASSERT_EQ(run({"encode", folder_.path("src/indented.txt"), folder_.path("src/indented.qlm")})
+                  .exitCode,
+              kToolSuccess);
+    const QString output = folder_.write("indented.pqm", "an earlier packed test");
+    const QStringList before = folder_.entries();
+
+    const ToolRun refused = run({"pack", folder_.path("src/indented.qlm"), output});
+    expectOneErrorLine(refused);
+    for (const char* named : {"строка 5 «  {A}Машина» (пробелы в начале)",
+                              "строка 7 «   » (одни пробелы)", "строка 8 «  {Q}Второй?»",
+                              "строка 10 «  {P}pics\\car.jpg»", "Уберите пробелы в начале"}) {
+        EXPECT_NE(refused.err.find(named), std::string::npos) << named << "\n" << refused.err;
+    }
+    EXPECT_EQ(refused.err.find("строка 2 "), std::string::npos) << refused.err;
+    EXPECT_EQ(folder_.read("indented.pqm"), QByteArray("an earlier packed test"));
+    EXPECT_EQ(folder_.entries(), before);
 }
 
 TEST_F(QuilmarToolPackTest, MissingAttachmentFailsThePackUnlessAllowed) {

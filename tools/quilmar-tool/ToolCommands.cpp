@@ -14,6 +14,7 @@
 #include "settings/SettingsInstaller.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -135,30 +136,57 @@ private:
         return std::move(file.bytes);
     }
 
-    std::optional<QByteArrayList> readPackedMarkup(const QString& path,
-                                                   RecordContainer& container) {
+    // A packed test is told by its signature; it must load and hold some markup.
+    std::optional<QByteArrayList> readPackedTest(const QString& path, RecordContainer& container) {
         QString error;
-        std::optional<QByteArrayList> lines;
-        if (container.open(path, &error)) {
-            lines = ReadPackedMarkup(container, &error);
+        if (!container.open(path, &error)) {
+            fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
+            return std::nullopt;
         }
+        if (ReadSignatureHex(path) != kPackedSignatureHex) {
+            fail(QStringLiteral("«%1» не упакованный тест: нет подписи %2")
+                     .arg(path, QLatin1String(kPackedSignatureHex)));
+            return std::nullopt;
+        }
+        std::optional<QByteArrayList> lines = ReadPackedMarkup(container, &error);
         if (!lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
+        } else if (lines->isEmpty()) {
+            fail(QStringLiteral("«%1» не содержит теста").arg(path));
+            return std::nullopt;
         }
         return lines;
     }
 
-    // The markup lines of a text or packed test (told apart by the packed signature).
-    std::optional<QByteArrayList> readMarkup(const QString& path) {
-        if (ReadSignatureHex(path) == kPackedSignatureHex) {
-            RecordContainer container;
-            return readPackedMarkup(path, container);
-        }
+    // A text test's first line deciphers to its bracketed title, as the test library demands.
+    std::optional<QByteArrayList> readTextTest(const QString& path) {
         const std::optional<QByteArray> content = readInput(path);
         if (!content) {
             return std::nullopt;
         }
-        return DecipherTextTest(*content);
+        QByteArrayList lines = DecipherTextTest(*content);
+        if (lines.isEmpty() || !IsTitleLine(lines.first())) {
+            fail(QStringLiteral("«%1» не текстовый тест: первая строка не расшифровывается в "
+                                "название в квадратных скобках")
+                     .arg(path));
+            return std::nullopt;
+        }
+        return lines;
+    }
+
+    // The markup lines of a test, title line first. The form goes by the extension, compared
+    // exactly as the program compares it.
+    std::optional<QByteArrayList> readMarkup(const QString& path) {
+        if (path.endsWith(QLatin1String(".pqm"))) {
+            RecordContainer container;
+            return readPackedTest(path, container);
+        }
+        if (path.endsWith(QLatin1String(".qlm"))) {
+            return readTextTest(path);
+        }
+        fail(QStringLiteral("«%1» не тест: имя файла теста оканчивается на .qlm или .pqm")
+                 .arg(path));
+        return std::nullopt;
     }
 
     int decode(const QStringList& arguments) {
@@ -237,10 +265,6 @@ private:
         if (!lines) {
             return std::nullopt;
         }
-        if (lines->isEmpty()) {
-            fail(QStringLiteral("«%1» не содержит теста").arg(path));
-            return std::nullopt;
-        }
         TestSlot slot;
         slot.SlotLines = std::move(*lines);
         ParseTestLines(slot);
@@ -275,7 +299,21 @@ private:
         if (!WriteFileAtomically(outputPath, *packed.packedBytes, &error)) {
             return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
         }
-        return kToolSuccess;
+        return checkWrittenPackedTest(*slot, outputPath);
+    }
+
+    // What landed on disk must read back as the source; a file that does not is removed.
+    int checkWrittenPackedTest(const TestSlot& source, const QString& path) {
+        RecordContainer container;
+        QString error;
+        const std::optional<QString> difference = container.open(path, &error)
+                                                      ? PackedReadingDifference(source, container)
+                                                      : std::optional<QString>(error);
+        if (!difference) {
+            return kToolSuccess;
+        }
+        QFile::remove(path);
+        return fail(QStringLiteral("«%1» удалён: %2").arg(path, *difference));
     }
 
     int unpack(const QStringList& arguments) {
@@ -284,11 +322,8 @@ private:
             return *error;
         }
         const QString inputPath = parsed.operands.at(0);
-        if (ReadSignatureHex(inputPath) != kPackedSignatureHex) {
-            return fail(QStringLiteral("«%1» не упакованный тест").arg(inputPath));
-        }
         RecordContainer container;
-        std::optional<QByteArrayList> lines = readPackedMarkup(inputPath, container);
+        std::optional<QByteArrayList> lines = readPackedTest(inputPath, container);
         if (!lines) {
             return kToolFailure;
         }
