@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace quilmar {
 namespace {
 
@@ -49,6 +52,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& content, QString
         *errorText = file.errorString();
     }
     return written;
+}
+
+bool CreateFolder(const QString& path, QString* errorText) {
+    // Qt's own folder creation does not say why it failed; the standard library does.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path.toStdU16String()), error);
+    if (error && errorText != nullptr) {
+        *errorText = QString::fromLocal8Bit(error.message());
+    }
+    return !error;
 }
 
 }  // namespace quilmar

@@ -22,4 +22,8 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes);
 bool WriteFileAtomically(const QString& path, const QByteArray& content,
                          QString* errorText = nullptr);
 
+// Creates a folder with any missing parents; an existing folder counts as created. On failure
+// errorText (when given) receives the system's reason.
+bool CreateFolder(const QString& path, QString* errorText = nullptr);
+
 }  // namespace quilmar

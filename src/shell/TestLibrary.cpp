@@ -26,6 +26,10 @@ constexpr double kPercentPerPixel = 3.18;
 constexpr char kCacheSeparator = '|';
 constexpr char kNameEnd = '\0';
 
+QString libraryFolder(const QString& programFolder) {
+    return QDir(programFolder).filePath(QLatin1String(kLibraryFolderName));
+}
+
 // Walks one mask through a folder tree, remembering the real folders already listed.
 class FolderWalk {
 public:
@@ -431,7 +435,7 @@ LibrarySelection RestoreSelection(const TestLibrary& library, qint32 listIndex) 
 }
 
 LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex, LibraryProgress* progress) {
-    const QString testsFolder = QDir(programFolder).filePath(QLatin1String(kLibraryFolderName));
+    const QString testsFolder = libraryFolder(programFolder);
     QList<FoundTest> found;
     ScanTests(testsFolder, QLatin1String(kTextTestMask), true, found);
     ScanTests(testsFolder, QLatin1String(kPackedTestMask), true, found);
@@ -443,6 +447,15 @@ LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex, LibraryP
     const QFileInfo testsInfo(testsFolder);
     scan.libraryFresh = !testsInfo.exists() || testsInfo.isReadable();
     return scan;
+}
+
+std::optional<QString> CreateLibraryFolder(const QString& programFolder) {
+    const QString folder = libraryFolder(programFolder);
+    QString reason;
+    if (CreateFolder(folder, &reason)) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(folder) + QStringLiteral("\r\n") + reason;
 }
 
 }  // namespace quilmar

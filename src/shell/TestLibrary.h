@@ -119,6 +119,10 @@ struct LibraryScan {
     QString cacheError;
 };
 
+// Creates programFolder/Tests when it is missing. When it cannot be created, the message for
+// the user: the folder and, on the next line, the system's reason.
+std::optional<QString> CreateLibraryFolder(const QString& programFolder);
+
 // The whole scan: text tests, then packed tests, under programFolder/Tests, the build with
 // the cache in programFolder, and the restored selection.
 LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex,

@@ -38,7 +38,7 @@ public:
               MakerUpdateAddresses(), prompts,
               [this](const QString& caption) { start_.setWindowTitle(caption); },
               systemOpener(prompts)),
-          start_(context, folder, theme, updateCheck_, systemOpener(prompts)),
+          start_(context, folder, theme, updateCheck_, prompts, systemOpener(prompts)),
           test_(context, folder, theme, prompts, *this),
           changePassword_(passwords_, theme, prompts, &start_),
           options_(context, folder, theme, &start_),
@@ -46,7 +46,7 @@ public:
           about_(context, folder, theme, systemOpener(prompts), &start_),
           preferences_(theme, folder, context.settings, context.registry, prompts, &start_),
           results_(context, folder, theme, prompts),
-          chooser_(theme, folder, context.settings, context.registry, &start_),
+          chooser_(theme, folder, context.settings, context.registry, &options_),
           setupPassword_(passwords_, theme, prompts, &start_),
           context_(context) {
         wireStartWindow();
@@ -93,6 +93,7 @@ public:
 
 private:
     void wireStartWindow() {
+        start_.keepOpenWhileShowing({&test_});
         QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
         QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
         QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {

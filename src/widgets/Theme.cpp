@@ -49,6 +49,11 @@ void colourByRole(QWidget* widget, ThemeRole role, const SkinColors& colours) {
                        colours.LineColor);
             widget->setAutoFillBackground(true);
             break;
+        case ThemeRole::Progress:
+            setColours(widget, QPalette::Window, colours.NoImageBackgroundColor,
+                       QPalette::WindowText, colours.NoImageFontColor);
+            widget->setAutoFillBackground(true);
+            break;
     }
 }
 

@@ -23,6 +23,7 @@ enum class ThemeRole {
     TextBox,     // edit fields, memos and lists
     ActiveText,  // links and highlighted figures
     Line,        // separator lines
+    Progress,    // progress strips, in the colour of the panel shown for a missing picture
 };
 
 void SetThemeRole(QWidget* widget, ThemeRole role);

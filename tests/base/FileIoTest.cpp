@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,23 @@ TEST(WriteFileAtomicallyTest, FailureKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(WriteFileAtomically(folder.path("not-a-folder/out.txt"), "data", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(folder.read("not-a-folder"), QByteArray("x"));
+}
+
+TEST(CreateFolderTest, CreatesMissingParentsAndAcceptsAnExistingFolder) {
+    TempFolder folder;
+    EXPECT_TRUE(CreateFolder(folder.path("Tests/Физика")));
+    EXPECT_TRUE(QFileInfo(folder.path("Tests/Физика")).isDir());
+    EXPECT_TRUE(CreateFolder(folder.path("Tests")));
+}
+
+TEST(CreateFolderTest, FileInTheWaySaysWhy) {
+    TempFolder folder;
+    folder.write("Tests", "x");
+    QString error;
+    EXPECT_FALSE(CreateFolder(folder.path("Tests"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(CreateFolder(folder.path("Tests/Физика"), &error));
+    EXPECT_EQ(folder.read("Tests"), QByteArray("x"));
 }
 
 TEST(ReadWholeFileTest, ReadsWithinTheLimit) {

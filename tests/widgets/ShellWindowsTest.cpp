@@ -1,4 +1,5 @@
 #include "settings/AppContext.h"
+#include "settings/ui/TfrmSkin.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
 #include "support/RecordingPromptService.h"
@@ -30,6 +31,11 @@ Control* child(const QWidget& window, const char* name) {
 
 void click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void ExpectCentredOver(const QWidget& window, const QWidget& owner) {
+    const QPoint offset = window.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 1) << offset.x() << ", " << offset.y();
 }
 
 // Both windows on the shipped Default theme, with the context of a fresh program start.
@@ -201,6 +207,26 @@ TEST_F(ShellWindowsTest, ButtonsAreStackedUnderTheLogoWithoutOverlapping) {
         previousBottom = geometry.bottom();
     }
     EXPECT_LT(previousBottom, 496);
+}
+
+TEST_F(ShellWindowsTest, OptionsMenuOpensOverItsOwnerAndTheThemeChooserOverTheMenu) {
+    QWidget startWindow;
+    TfrmOptions options(context_, folder_, theme_, &startWindow);
+    TfrmSkin chooser(theme_, folder_, context_.settings, context_.registry, &options);
+    // Every opening follows the owner, wherever it has been moved in between.
+    for (const QRect& ownerPlace : {QRect(60, 40, 500, 520), QRect(250, 60, 337, 496)}) {
+        startWindow.setGeometry(ownerPlace);
+        options.show();
+        ExpectCentredOver(options, startWindow);
+        options.hide();
+    }
+    // As in the program: the theme button hides the menu and asks for the chooser.
+    QObject::connect(&options, &TfrmOptions::themeChooserRequested, &chooser, &QWidget::show);
+    options.show();
+    options.move(20, 30);
+    click(child(options, "cImageChangeSkin"));
+    ASSERT_TRUE(chooser.isVisible());
+    ExpectCentredOver(chooser, options);
 }
 
 TEST_F(ShellWindowsTest, SavesScreenshotsOfBothWindows) {

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,8 +70,8 @@ protected:
     UpdateCheck updateCheck_{MakerUpdateAddresses(), prompts_, [](const QString&) {},
                              [](const QUrl&) {}};
     QList<QUrl> openedPages_;
-    TfrmStart window_{context_, folder_, theme_, updateCheck_,
-                      [this](const QUrl& url) { openedPages_.append(url); }};
+    TfrmStart::PageOpener openPage_ = [this](const QUrl& url) { openedPages_.append(url); };
+    TfrmStart window_{context_, folder_, theme_, updateCheck_, prompts_, openPage_};
 };
 
 TEST_F(StartWindowTest, TreeShowsGroupsAndStartsOnlyTests) {
@@ -151,6 +153,59 @@ TEST_F(StartWindowTest, ClosingSavesTheNameAndAScreenshotIsKept) {
     test::RecordingPromptService loadPrompts;
     EXPECT_EQ(LoadSettings(context_.registry.readKey(), loadPrompts).settings.UserName,
               Cp1251(u"<без имени>"));
+}
+
+TEST_F(StartWindowTest, ClosingIsRefusedWhileABlockingWindowShowsWhichIsAskedToClose) {
+    QWidget testingWindow;
+    window_.keepOpenWhileShowing({&testingWindow});
+    showWindow();
+    testingWindow.show();
+    QSignalSpy closed(&window_, &TfrmStart::closed);
+    EXPECT_FALSE(window_.close());
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(testingWindow.isVisible());
+    // Once it has gone, the start window closes as usual.
+    EXPECT_TRUE(window_.close());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(StartWindowTest, MissingTestsFolderIsCreatedAndOneThatCannotBeIsReported) {
+    const QString tests = QDir(programDir_.path()).filePath("Tests");
+    ASSERT_TRUE(QDir(tests).removeRecursively());
+    window_.show();
+    EXPECT_TRUE(QFileInfo(tests).isDir());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+
+    window_.hide();
+    ASSERT_TRUE(QDir(tests).removeRecursively());
+    ASSERT_TRUE(WriteFileAtomically(tests, "a file where the folder belongs"));
+    window_.show();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown()[0].icon, PromptIcon::Error);
+    // The folder, then the system's own reason.
+    const QString folderLine = QDir::toNativeSeparators(tests) + QStringLiteral("\r\n");
+    EXPECT_TRUE(prompts_.shown()[0].text.startsWith(folderLine));
+    EXPECT_GT(prompts_.shown()[0].text.size(), folderLine.size());
+}
+
+TEST_F(StartWindowTest, LoadingBarHasTheThemeColourOfMissingPictures) {
+    showWindow();
+    LoadProgress* panel = window_.loadingPanel();
+    auto* bar = child<QWidget>("cPanelProgress");
+    for (const QString& theme : {QStringLiteral("Default"), QStringLiteral("Тёмная")}) {
+        folder_.setActiveTheme(theme);
+        ASSERT_TRUE(theme_.ApplyTheme());
+        panel->showPanel(QStringLiteral("Загрузка..."));
+        panel->setBar(kLoadBarWidth / 2, QStringLiteral("50 %"));
+        const QImage shown = bar->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.rect().center()).name(),
+                  WindowQColor(theme_.values().Colors.NoImageBackgroundColor).name())
+            << theme.toStdString();
+    }
+    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
+    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(window_.grab().save(screenshots.filePath("start-window-loading.png")));
 }
 
 }  // namespace

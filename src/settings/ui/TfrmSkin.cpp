@@ -7,6 +7,7 @@
 #include "widgets/PictureCheck.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -190,6 +191,13 @@ void TfrmSkin::done() {
 }
 
 void TfrmSkin::cancel() { reject(); }
+
+void TfrmSkin::showEvent(QShowEvent* event) {
+    // Qt's own dialog placement guesses a window frame when no window is on screen, which
+    // puts the chooser off centre; the shared rule measures the owner instead.
+    CentreWindow(*this, parentWidget());
+    QDialog::showEvent(event);
+}
 
 bool TfrmSkin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cComboSkin_ && event->type() == QEvent::KeyPress) {

@@ -20,7 +20,7 @@ class ThemeFolder;
 struct AppSettings;
 
 // The theme chooser: the themes found in the Skins folder, a preview of the selected one and
-// its background options.
+// its background options. It opens centred over its owner (the parent widget).
 class TfrmSkin : public QDialog {
     Q_OBJECT
 
@@ -40,6 +40,7 @@ signals:
     void programEndRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "settings/AppContext.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowPlacement.h"
 
 namespace quilmar {
 namespace {
@@ -96,6 +97,8 @@ void TfrmOptions::setWindowAvailable(OptionsTarget which, bool available) {
 }
 
 void TfrmOptions::showEvent(QShowEvent* event) {
+    // The menu stands in for its owner, the start window, so every opening puts it over it.
+    CentreWindow(*this, parentWidget());
     TShellWindow::showEvent(event);
     // Coming through the options menu means the password (if any) was given, so the editors
     // opened from here must not ask for it again.

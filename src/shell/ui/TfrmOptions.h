@@ -22,7 +22,8 @@ enum class OptionsTarget {
 };
 
 // The options menu: one picture button per window it leads to, and a close button. Each
-// button asks the shell for its window and hides the menu.
+// button asks the shell for its window and hides the menu. It opens centred over its owner
+// (the parent widget), or on the screen without one.
 class TfrmOptions : public TShellWindow {
     Q_OBJECT
 

@@ -8,11 +8,11 @@
 #include "shell/ui/WindowHeader.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureCheck.h"
+#include "widgets/PromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -66,8 +66,7 @@ public:
         percent_->setGeometry(2, kLibraryArea.height() - 24, 80, 14);
         bar_ = new QFrame(this);
         bar_->setObjectName(QStringLiteral("cPanelProgress"));
-        SetThemeRole(bar_, ThemeRole::ActiveText);
-        bar_->setStyleSheet(QStringLiteral("background-color: palette(window-text);"));
+        SetThemeRole(bar_, ThemeRole::Progress);
         bar_->setGeometry(2, kLibraryArea.height() - 8, 0, 6);
         hide();
     }
@@ -96,12 +95,14 @@ private:
 };
 
 TfrmStart::TfrmStart(AppContext& context, ThemeFolder& folder, TTheme& theme,
-                     UpdateCheck& updateCheck, PageOpener openPage, QWidget* parent)
+                     UpdateCheck& updateCheck, PromptService& prompts, PageOpener openPage,
+                     QWidget* parent)
     : QWidget(parent),
       context_(context),
       folder_(folder),
       theme_(theme),
       updateCheck_(updateCheck),
+      prompts_(prompts),
       openPage_(std::move(openPage)) {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(context_.ProgramTitle);
@@ -221,7 +222,9 @@ void TfrmStart::createButtons() {
 
 void TfrmStart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    QDir().mkpath(QDir(context_.ExeDir).filePath(QString::fromLatin1(kLibraryFolderName)));
+    if (const std::optional<QString> failure = CreateLibraryFolder(context_.ExeDir)) {
+        prompts_.showMessage(PromptIcon::Error, *failure);
+    }
     cEditUserName_->setText(FromCp1251(context_.settings.UserName));
     if (!context_.testSlots[0].SlotLines.isEmpty()) {
         context_.testSlots[0].ClearSlot();
@@ -363,7 +366,26 @@ bool TfrmStart::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TfrmStart::keepOpenWhileShowing(const QList<QWidget*>& windows) {
+    closeBlockers_ = QList<QPointer<QWidget>>(windows.begin(), windows.end());
+}
+
+bool TfrmStart::askShowingBlockersToClose() {
+    bool anyShowing = false;
+    for (const QPointer<QWidget>& window : closeBlockers_) {
+        if (window != nullptr && window->isVisible()) {
+            anyShowing = true;
+            window->close();
+        }
+    }
+    return anyShowing;
+}
+
 void TfrmStart::closeEvent(QCloseEvent* event) {
+    if (askShowingBlockersToClose()) {
+        event->ignore();
+        return;
+    }
     ensureUserName();
     context_.settings.UserName = ToCp1251(cEditUserName_->text());
     SaveSettings(context_.settings, context_.registry);

@@ -2,6 +2,8 @@
 
 #include "shell/TestLibrary.h"
 
+#include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace quilmar {
 
+class PromptService;
 class TPictureButton;
 class TPictureCheck;
 class TTheme;
@@ -31,7 +34,11 @@ public:
     using PageOpener = std::function<void(const QUrl&)>;
 
     TfrmStart(AppContext& context, ThemeFolder& folder, TTheme& theme, UpdateCheck& updateCheck,
-              PageOpener openPage, QWidget* parent = nullptr);
+              PromptService& prompts, PageOpener openPage, QWidget* parent = nullptr);
+
+    // The program must not end under these windows: while any of them is showing, a close
+    // request is refused and each showing one is asked to close instead.
+    void keepOpenWhileShowing(const QList<QWidget*>& windows);
 
     // Runs the library scan now instead of from the timer.
     void scanLibrary();
@@ -71,13 +78,16 @@ private:
     void rememberTreeSelection();
     void chooseMode(bool exam);
     void showModes();
+    bool askShowingBlockersToClose();
 
     AppContext& context_;
     ThemeFolder& folder_;
     TTheme& theme_;
     UpdateCheck& updateCheck_;
+    PromptService& prompts_;
     PageOpener openPage_;
     TestLibrary library_;
+    QList<QPointer<QWidget>> closeBlockers_;
 
     TPictureButton* cImageStart_ = nullptr;
     TPictureCheck* cImageRadioExam_ = nullptr;
