@@ -536,16 +536,22 @@ struct AttachedTextCase {
 };
 
 class AttachedTextTest : public TestingWindowTest,
-                         public ::testing::WithParamInterface<AttachedTextCase> {};
+                         public ::testing::WithParamInterface<AttachedTextCase> {
+protected:
+    // Starts a one-question run whose question carries the case's attached text.
+    void startRunWithAttachedText() {
+        ASSERT_TRUE(
+            WriteFileAtomically(testFile(QStringLiteral("notes.txt")), Cp1251(u"Текст из файла")));
+        ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("page.htm")),
+                                        Cp1251(u"<html><body><b>Страница</b></body></html>")));
+        const std::u16string params = std::u16string(u"{S}") + GetParam().params;
+        writeTest({u"[Текст]", u"{Q}Вопрос", params.c_str(), u"{A}a", u"b"});
+        window_.StartRun();
+    }
+};
 
 TEST_P(AttachedTextTest, TheTabShowsTheTextInItsViewer) {
-    ASSERT_TRUE(
-        WriteFileAtomically(testFile(QStringLiteral("notes.txt")), Cp1251(u"Текст из файла")));
-    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("page.htm")),
-                                    Cp1251(u"<html><body><b>Страница</b></body></html>")));
-    const std::u16string params = std::u16string(u"{S}") + GetParam().params;
-    writeTest({u"[Текст]", u"{Q}Вопрос", params.c_str(), u"{A}a", u"b"});
-    window_.StartRun();
+    startRunWithAttachedText();
     window_.ShowAttachedText();
     auto* viewer = child<QWidget>(GetParam().viewer);
     ASSERT_NE(viewer, nullptr);
@@ -560,13 +566,7 @@ TEST_P(AttachedTextTest, TheTabShowsTheTextInItsViewer) {
 }
 
 TEST_P(AttachedTextTest, EscapeInTheViewerClosesOnlyThePlainText) {
-    ASSERT_TRUE(
-        WriteFileAtomically(testFile(QStringLiteral("notes.txt")), Cp1251(u"Текст из файла")));
-    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("page.htm")),
-                                    Cp1251(u"<html><body><b>Страница</b></body></html>")));
-    const std::u16string params = std::u16string(u"{S}") + GetParam().params;
-    writeTest({u"[Текст]", u"{Q}Вопрос", params.c_str(), u"{A}a", u"b"});
-    window_.StartRun();
+    startRunWithAttachedText();
     window_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     window_.ShowAttachedText();
