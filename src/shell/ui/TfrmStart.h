@@ -54,6 +54,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,6 +79,8 @@ private:
     UpdateCheck& updateCheck_;
     PageOpener openPage_;
     TestLibrary library_;
+    // Set on showing; the first paint starts the scan, so the window never waits for it.
+    bool libraryScanDue_ = false;
 
     TPictureButton* cImageStart_ = nullptr;
     TPictureCheck* cImageRadioExam_ = nullptr;
