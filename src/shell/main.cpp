@@ -10,6 +10,7 @@
 #include "shell/ui/TfrmStart.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TfrmTest.h"
+#include "widgets/FirstPaintReport.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -166,6 +167,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    ReportFirstPaintWhenAsked();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString title = QString::fromLatin1(kProgramTitle);
     QApplication::setApplicationName(title);

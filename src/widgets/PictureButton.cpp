@@ -14,7 +14,7 @@ TPictureButton::TPictureButton(const ThemeFolder& theme, QString pictureName, QW
       magentaSeeThrough_(magentaSeeThrough) {
     setCursor(Qt::PointingHandCursor);
     showState(0);
-    connect(&theme_, &ThemeFolder::themeChanged, this, [this] { showState(0); });
+    FollowThemeChanges(theme_, *this, [this] { showState(0); });
 }
 
 QString TPictureButton::stateFile(int state) const {

@@ -8,7 +8,7 @@ class ThemeFolder;
 
 // A button that is a theme picture: "<name>0.png" at rest and "<name>1.png" under the mouse
 // (the "_s" and "_m" families are names like any other). Pictures are loaded from the theme
-// in use when they are needed.
+// in use when they are needed; a hidden button takes a new theme's picture when it is shown.
 class TPictureButton : public QLabel {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
 
     const QString& pictureName() const { return pictureName_; }
     // Keeps the button the size of its picture, also when the theme supplies it only later
-    // (windows are made before the theme is applied).
+    // (windows are made before the theme is applied, and show their pictures when shown).
     void fitToPicture();
     // The file shown in a state: 0 at rest, 1 under the mouse.
     QString stateFile(int state) const;

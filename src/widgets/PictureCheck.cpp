@@ -34,7 +34,9 @@ TPictureCheck::TPictureCheck(const ThemeFolder& theme, QString pictureName, Kind
     caption_->setWordWrap(true);
     setCursor(Qt::PointingHandCursor);
     showState(restingState());
-    connect(&theme_, &ThemeFolder::themeChanged, this, [this] { showState(restingState()); });
+    // An owner-driven control keeps the state its owner chose; the others rest.
+    FollowThemeChanges(theme_, *this,
+                       [this] { showState(ownerDriven_ ? shownState_ : restingState()); });
 }
 
 QString TPictureCheck::stateFile(int state) const {

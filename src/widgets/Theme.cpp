@@ -79,7 +79,8 @@ void TTheme::registerWindow(QWidget* window) {
 }
 
 bool TTheme::ApplyTheme() {
-    guidePage_ = quilmar::GuidePage(folder_.programDir(), folder_.activeTheme(), kProgramVersion);
+    guidePageTheme_ = folder_.activeTheme();
+    guidePage_.reset();
     values_ = ReadSkinTheme(folder_.themeDir());
     const QStringList missing = MissingThemePictures(folder_.themeDir());
     for (const QString& picture : missing) {
@@ -88,7 +89,6 @@ bool TTheme::ApplyTheme() {
     if (!missing.isEmpty()) {
         return false;
     }
-    loadBitmaps();
     for (QWidget* window : windows_) {
         if (window != nullptr) {
             colourWindow(window);
@@ -99,14 +99,25 @@ bool TTheme::ApplyTheme() {
     return true;
 }
 
-void TTheme::loadBitmaps() {
-    background_ = QPixmap();
-    if (values_.BackgroundImage) {
-        background_ = folder_.picture(values_.BackgroundRepeat ? QStringLiteral("bgr_multiply.png")
-                                                               : QStringLiteral("bgr_stretch.png"));
+const QByteArrayList& TTheme::GuidePage() const {
+    if (!guidePage_) {
+        guidePage_ = quilmar::GuidePage(folder_.programDir(), guidePageTheme_, kProgramVersion);
     }
-    wrong_ = folder_.picture(QStringLiteral("wrong.png"));
-    header_ = values_.HeaderImage ? folder_.picture(QStringLiteral("header.png")) : QPixmap();
+    return *guidePage_;
+}
+
+QPixmap TTheme::backgroundBitmap() const {
+    if (!values_.BackgroundImage) {
+        return {};
+    }
+    return folder_.picture(values_.BackgroundRepeat ? QStringLiteral("bgr_multiply.png")
+                                                    : QStringLiteral("bgr_stretch.png"));
+}
+
+QPixmap TTheme::wrongBitmap() const { return folder_.picture(QStringLiteral("wrong.png")); }
+
+QPixmap TTheme::headerBitmap() const {
+    return values_.HeaderImage ? folder_.picture(QStringLiteral("header.png")) : QPixmap();
 }
 
 void TTheme::colourWindow(QWidget* window) const {

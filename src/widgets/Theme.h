@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <optional>
+
 class QWidget;
 
 namespace quilmar {
@@ -34,8 +36,8 @@ QColor WindowQColor(quint32 windowColor);
 // The windows are laid out for Arial (Liberation Sans here) at 9 points.
 void UseProgramFont();
 
-// The theme in use: checks that it is complete, loads its shared pictures and applies its
-// colours to every registered window.
+// The theme in use: checks that it is complete, names its shared pictures and applies its
+// colours to every registered window. Pictures are decoded when a window first paints them.
 class TTheme : public QObject {
     Q_OBJECT
 
@@ -53,27 +55,25 @@ public:
     const ThemeFolder& folder() const { return folder_; }
     // The background of the question frames: tiled or stretched by the theme; empty when
     // the theme shows none.
-    const QPixmap& backgroundBitmap() const { return background_; }
-    const QPixmap& wrongBitmap() const { return wrong_; }
+    QPixmap backgroundBitmap() const;
+    QPixmap wrongBitmap() const;
     // Empty when the header is a coloured band.
-    const QPixmap& headerBitmap() const { return header_; }
-    const QByteArrayList& GuidePage() const { return guidePage_; }
+    QPixmap headerBitmap() const;
+    // The text-mode editor's guide page for the theme applied last, built when first read.
+    const QByteArrayList& GuidePage() const;
 
 signals:
     void applied();
 
 private:
-    void loadBitmaps();
     void colourWindow(QWidget* window) const;
 
     ThemeFolder& folder_;
     PromptService& prompts_;
     QList<QPointer<QWidget>> windows_;
     SkinTheme values_;
-    QPixmap background_;
-    QPixmap wrong_;
-    QPixmap header_;
-    QByteArrayList guidePage_;
+    QString guidePageTheme_;
+    mutable std::optional<QByteArrayList> guidePage_;
 };
 
 }  // namespace quilmar

@@ -184,6 +184,20 @@ TEST_F(TestingWindowTest, AnExamRunCountsRightAnswersAndHandsOverTheFigures) {
     EXPECT_FALSE(context_.testSlots[0].isEmpty()) << "the test stays loaded for another run";
 }
 
+// The theme is applied while the window is hidden; each frame decodes its pictures when it is
+// first shown.
+TEST_F(TestingWindowTest, FramesTakeTheirThemePicturesWhenFirstShown) {
+    const auto firstOption = [this](const char* frame) {
+        return child<QWidget>(frame)->findChild<QLabel*>(QStringLiteral("cImageAnswer1"));
+    };
+    EXPECT_TRUE(firstOption("cFrameSingle")->pixmap().isNull());
+    writeTest(kThreeQuestions);
+    window_.StartRun();
+    ASSERT_TRUE(child<QWidget>("cFrameSingle")->isVisible());
+    EXPECT_FALSE(firstOption("cFrameSingle")->pixmap().isNull());
+    EXPECT_TRUE(firstOption("cFrameMultiple")->pixmap().isNull());
+}
+
 TEST_F(TestingWindowTest, VerificationKeepsAWrongQuestionAndFlashesTheStrip) {
     context_.settings.TestType = "verification";
     context_.settings.Prompt = true;

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace quilmar {
@@ -33,11 +36,21 @@ protected:
 
     static QRgb stateColour(int state) { return qRgb(10 * (state + 1), 0, 0); }
 
-    void writePicture(const QString& name, QRgb colour) const {
+    void writePicture(const QString& name, QRgb colour, const char* format = "PNG") const {
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(colour);
-        ASSERT_TRUE(image.save(QDir(theme_.themeDir()).filePath(name)));
+        ASSERT_TRUE(image.save(QDir(theme_.themeDir()).filePath(name), format));
     }
+
+    // A second theme whose button picture is green.
+    void writeOtherTheme() const {
+        ASSERT_TRUE(QDir(programDir_.path()).mkpath("Skins/Other"));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 200, 0));
+        ASSERT_TRUE(picture.save(QDir(programDir_.path()).filePath("Skins/Other/start0.png")));
+    }
+
+    static int green(const QLabel* label) { return qGreen(label->pixmap().toImage().pixel(0, 0)); }
 
     static int shownState(const QLabel* label) {
         const QRgb colour = label->pixmap().toImage().pixel(0, 0);
@@ -87,6 +100,7 @@ TEST_F(PictureControlsTest, AButtonSizedBeforeTheThemeFitsItsPictureOnceItArrive
     button.fitToPicture();
     notYetApplied.setActiveTheme(QStringLiteral("Test"));
     notYetApplied.reloadPictures();
+    window.show();
     EXPECT_EQ(button.size(), QSize(4, 4));
 }
 
@@ -129,6 +143,16 @@ TEST_F(PictureControlsTest, UnavailableOptionShowsStateTwoAndIgnoresClicks) {
     EXPECT_EQ(shownState(check.pictureLabel()), 1);
 }
 
+TEST_F(PictureControlsTest, AnOwnerDrivenControlKeepsItsOwnersStateThroughAThemeChange) {
+    TPictureCheck check(theme_, "checkbox", TPictureCheck::Kind::CheckBox, "Option");
+    check.resize(200, 20);
+    check.setOwnerDriven(true);
+    check.show();
+    check.showState(2);  // enabled, but shown as not available
+    theme_.setActiveTheme("Test");
+    EXPECT_EQ(shownState(check.pictureLabel()), 2);
+}
+
 TEST_F(PictureControlsTest, RadioButtonClickOnlySelects) {
     TPictureCheck radio(theme_, "radio", TPictureCheck::Kind::RadioButton, "Choice");
     radio.resize(200, 20);
@@ -139,12 +163,56 @@ TEST_F(PictureControlsTest, RadioButtonClickOnlySelects) {
 
 TEST_F(PictureControlsTest, ControlsReloadWhenTheThemeChanges) {
     TPictureButton button(theme_, "start");
-    ASSERT_TRUE(QDir(programDir_.path()).mkpath("Skins/Other"));
-    QImage green(4, 4, QImage::Format_RGB32);
-    green.fill(qRgb(0, 200, 0));
-    ASSERT_TRUE(green.save(QDir(programDir_.path()).filePath("Skins/Other/start0.png")));
+    button.show();
+    writeOtherTheme();
     theme_.setActiveTheme("Other");
-    EXPECT_EQ(qGreen(button.pixmap().toImage().pixel(0, 0)), 200);
+    EXPECT_EQ(green(&button), 200);
+}
+
+TEST_F(PictureControlsTest, APictureIsDecodedOnceAndSharedUntilTheThemeIsMadeCurrentAgain) {
+    TPictureButton first(theme_, "start");
+    writePicture("start0.png", qRgb(0, 200, 0));  // changed on disk after its first use
+    TPictureButton second(theme_, "start");
+    EXPECT_EQ(second.pixmap().cacheKey(), first.pixmap().cacheKey());
+    EXPECT_EQ(shownState(&second), 0);
+    theme_.setActiveTheme("Test");  // the same theme again reads its files afresh
+    second.show();
+    EXPECT_EQ(green(&second), 200);
+}
+
+TEST_F(PictureControlsTest, NoFileIsReadBeforeAThemeIsChosen) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QDir(programDir_.path()).filePath("Skins/start0.png")));
+    ThemeFolder noThemeYet(programDir_.path());
+    TPictureButton button(noThemeYet, "start");
+    EXPECT_TRUE(button.pixmap().isNull());
+}
+
+TEST_F(PictureControlsTest, APictureInAnotherFormatIsReadByItsContent) {
+    writePicture("start0.png", qRgb(0, 0, 200), "BMP");
+    TPictureButton button(theme_, "start");
+    EXPECT_EQ(qBlue(button.pixmap().toImage().pixel(0, 0)), 200);
+}
+
+// A hidden button keeps its picture through a theme change until it is shown or painted, so
+// windows that are not on screen decode nothing.
+TEST_F(PictureControlsTest, AHiddenButtonTakesTheNewThemeWhenItIsShownOrPainted) {
+    writeOtherTheme();
+    const std::pair<const char*, std::function<void(QWidget&)>> reveals[] = {
+        {"shown", [](QWidget& window) { window.show(); }},
+        {"painted", [](QWidget& window) { window.grab(); }},
+    };
+    for (const auto& [name, reveal] : reveals) {
+        theme_.setActiveTheme("Test");
+        QWidget window;
+        auto* button = new TPictureButton(theme_, "start", &window);
+        button->resize(4, 4);
+        theme_.setActiveTheme("Other");
+        EXPECT_EQ(shownState(button), 0) << name;
+        reveal(window);
+        EXPECT_EQ(green(button), 200) << name;
+    }
 }
 
 }  // namespace

@@ -94,6 +94,17 @@ TEST_F(StartWindowTest, TreeShowsGroupsAndStartsOnlyTests) {
     EXPECT_TRUE(QFile::exists(QDir(programDir_.path()).filePath("paths.dat")));
 }
 
+// The window is on screen before the library is read, so it never waits for a scan.
+TEST_F(StartWindowTest, TheLibraryIsScannedOnceTheWindowHasBeenPainted) {
+    auto* tree = child<QTreeWidget>("cTreeViewTest");
+    window_.setUpdatesEnabled(false);  // shown, but not painted yet
+    window_.show();
+    QTest::qWait(20);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    window_.setUpdatesEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([tree] { return tree->topLevelItemCount() == 2; }));
+}
+
 TEST_F(StartWindowTest, ClassicListAndAnOutOfRangeListIndex) {
     context_.settings.ClassicList = true;
     context_.settings.ListIndex = 5;

@@ -73,6 +73,29 @@ TEST_F(ThemeTest, EachMissingPictureIsNamedInItsOwnMessage) {
     EXPECT_EQ(prompts_.shown()[1].icon, PromptIcon::Error);
 }
 
+// Applying a theme checks that its pictures exist; each is decoded when a window first uses it.
+TEST_F(ThemeTest, SharedPicturesAreDecodedWhenFirstUsed) {
+    ASSERT_TRUE(theme_.ApplyTheme());
+    writePicture("wrong.png", qRgb(30, 0, 0));
+    writePicture("bgr_stretch.png", qRgb(40, 0, 0));
+    writePicture("header.png", qRgb(50, 0, 0));
+    EXPECT_EQ(qRed(theme_.wrongBitmap().toImage().pixel(0, 0)), 30);
+    EXPECT_EQ(qRed(theme_.backgroundBitmap().toImage().pixel(0, 0)), 40);
+    EXPECT_EQ(qRed(theme_.headerBitmap().toImage().pixel(0, 0)), 50);
+}
+
+// A picture that is there but cannot be decoded passes the check, as before, and shows as
+// nothing wherever it is used.
+TEST_F(ThemeTest, APictureThatCannotBeDecodedShowsNothing) {
+    QFile file(QDir(folder_.themeDir()).filePath("wrong.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a picture");
+    file.close();
+    EXPECT_TRUE(theme_.ApplyTheme());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_TRUE(theme_.wrongBitmap().isNull());
+}
+
 TEST_F(ThemeTest, BackgroundFollowsTheThemeSwitches) {
     struct Case {
         QByteArray ini;

@@ -157,7 +157,7 @@ TfrmPreference::TfrmPreference(TTheme& theme, ThemeFolder& folder, AppSettings& 
     setModal(true);
     setFixedSize(kClientSize);
     createControls();
-    connect(&folder_, &ThemeFolder::themeChanged, this, &TfrmPreference::showForm);
+    FollowThemeChanges(folder_, *this, [this] { showForm(); });
     connect(&theme, &TTheme::applied, this, &TfrmPreference::colourLockedFields);
     theme.registerWindow(this);
     prepare();

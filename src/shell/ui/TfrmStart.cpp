@@ -29,6 +29,7 @@ namespace {
 
 constexpr QRect kLibraryArea(8, 192, 321, 161);
 constexpr int kItemPositionRole = Qt::UserRole;
+constexpr int kFileFinderIntervalMs = 1;
 constexpr char kExamMode[] = "exam";
 // How long the loading panel shows its full bar before the testing window covers it.
 constexpr int kLoadFinishedShowMs = 100;
@@ -238,10 +239,16 @@ void TfrmStart::showEvent(QShowEvent* event) {
     cTreeViewTest_->setEnabled(!classic);
     cImageRadioVerification_->setVisible(!context_.settings.DisableVerification);
     showModes();
-    if (!context_.LibraryFresh) {
-        QTimer::singleShot(1, this, &TfrmStart::scanLibrary);
-    }
+    libraryScanDue_ = !context_.LibraryFresh;
     updateCheck_.startIfDue(context_.settings, context_.UpdateChecked);
+}
+
+void TfrmStart::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (libraryScanDue_) {
+        libraryScanDue_ = false;
+        QTimer::singleShot(kFileFinderIntervalMs, this, &TfrmStart::scanLibrary);
+    }
 }
 
 void TfrmStart::scanLibrary() {

@@ -61,6 +61,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +89,8 @@ private:
     PageOpener openPage_;
     TestLibrary library_;
     QList<QPointer<QWidget>> closeBlockers_;
+    // Set on showing; the first paint starts the scan, so the window never waits for it.
+    bool libraryScanDue_ = false;
 
     TPictureButton* cImageStart_ = nullptr;
     TPictureCheck* cImageRadioExam_ = nullptr;

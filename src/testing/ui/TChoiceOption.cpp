@@ -46,7 +46,7 @@ TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int
     connectLabel(text_);
     loadPictures();
     showState();
-    connect(&host_.themeFolder(), &ThemeFolder::themeChanged, this, [this] {
+    FollowThemeChanges(host_.themeFolder(), *picture_, [this] {
         loadPictures();
         showState();
     });

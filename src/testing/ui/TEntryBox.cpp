@@ -91,7 +91,7 @@ TEntryBox::TEntryBox(TestFrameHost& host, const QString& number, QWidget* parent
     showFramePictures();
     setFontSize(kDesignFontSize);
     setCursorColour(kRestingColour);
-    connect(&host_.themeFolder(), &ThemeFolder::themeChanged, this, [this] {
+    FollowThemeChanges(host_.themeFolder(), *this, [this] {
         showFramePictures();
         setCursorColour(kRestingColour);
     });

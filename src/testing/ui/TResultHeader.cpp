@@ -46,7 +46,7 @@ TResultHeader::TResultHeader(QWidget& window, const ThemeFolder& folder, const T
         picture->setPixmap(folder.picture(QStringLiteral("resultheader.png")));
     };
     loadPicture();
-    QObject::connect(&folder, &ThemeFolder::themeChanged, cImageHeader_, loadPicture);
+    FollowThemeChanges(folder, *cImageHeader_, loadPicture);
 
     cLabelNameTest_ = makeLabel(&window, "cLabelNameTest");
     cLabelNameTest_->setTextFormat(Qt::PlainText);

@@ -102,8 +102,7 @@ TcArrangeFrame::TcArrangeFrame(TestFrameHost& host, QWidget* parent)
     connect(cImageLinkImage_, &TClickLabel::pressed, this,
             [this] { this->host().raisePictureByLink(); });
     showButtonPictures();
-    connect(&host.themeFolder(), &ThemeFolder::themeChanged, this,
-            &TcArrangeFrame::showButtonPictures);
+    FollowThemeChanges(host.themeFolder(), *this, [this] { showButtonPictures(); });
 
     cTimerFlashCommon_ = createTimer("cTimerFlashCommon");
     cTimerFlashPart_ = createTimer("cTimerFlashPart");

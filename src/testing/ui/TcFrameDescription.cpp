@@ -75,7 +75,7 @@ QLabel* TcFrameDescription::addPicture(const char* objectName, const QRect& geom
         label->setPixmap(folder.picture(picture));
     };
     showPicture();
-    connect(&folder, &ThemeFolder::themeChanged, label, showPicture);
+    FollowThemeChanges(folder, *label, showPicture);
     return label;
 }
 

@@ -49,8 +49,7 @@ TcFrameMatch::TcFrameMatch(TestFrameHost& host, QWidget* parent) : TcArrangeFram
         equals_[row] = equals;
     }
     showEqualsPictures();
-    connect(&host.themeFolder(), &ThemeFolder::themeChanged, this,
-            &TcFrameMatch::showEqualsPictures);
+    FollowThemeChanges(host.themeFolder(), *this, [this] { showEqualsPictures(); });
 }
 
 void TcFrameMatch::showEqualsPictures() {

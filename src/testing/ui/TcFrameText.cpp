@@ -113,7 +113,7 @@ void TcFrameText::buildHeader(const ThemeFolder& folder) {
         cImageFontSizeMinus_->setPixmap(folder.picture(QStringLiteral("fsizeminus.png")));
     };
     showSizePictures();
-    connect(&folder, &ThemeFolder::themeChanged, this, showSizePictures);
+    FollowThemeChanges(folder, *this, showSizePictures);
     connect(cImageFontSizePlus_, &TClickLabel::clicked, this, [this] { stepFontSize(+1); });
     connect(cImageFontSizeMinus_, &TClickLabel::clicked, this, [this] { stepFontSize(-1); });
 

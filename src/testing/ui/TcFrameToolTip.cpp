@@ -31,7 +31,7 @@ TcFrameToolTip::TcFrameToolTip(const ThemeFolder& folder, QWidget* parent) : QWi
         cImageToolTip_->setPixmap(folder.picture(QStringLiteral("tooltip.png")));
     };
     showBubble();
-    connect(&folder, &ThemeFolder::themeChanged, this, showBubble);
+    FollowThemeChanges(folder, *this, showBubble);
 
     cHTMLViewerToolTip_ = new TLocalTextBrowser(this);
     cHTMLViewerToolTip_->setObjectName(QStringLiteral("cHTMLViewerToolTip"));

@@ -18,7 +18,7 @@ TcMoveArrow::TcMoveArrow(const TestFrameHost& host, const QString& objectName, Q
         showPicture();
     });
     connect(this, &TClickLabel::pointerLeft, this, &TcMoveArrow::rest);
-    connect(&host_.themeFolder(), &ThemeFolder::themeChanged, this, &TcMoveArrow::showPicture);
+    FollowThemeChanges(host_.themeFolder(), *this, [this] { showPicture(); });
 }
 
 void TcMoveArrow::setStem(const QString& stem) {

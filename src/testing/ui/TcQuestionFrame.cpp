@@ -73,7 +73,7 @@ TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
             host_.themeFolder().picture(QStringLiteral("linkfile.png"), true));
     };
     showTabPictures();
-    connect(&host_.themeFolder(), &ThemeFolder::themeChanged, this, showTabPictures);
+    FollowThemeChanges(host_.themeFolder(), *this, showTabPictures);
 
     cPanelProgress_ = new QFrame(this);
     cPanelProgress_->setObjectName(QStringLiteral("cPanelProgress"));

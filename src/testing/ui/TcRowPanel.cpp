@@ -52,7 +52,7 @@ TcRowPanel::TcRowPanel(const ThemeFolder& folder, int row, QWidget* parent)
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("cLabelOrder%1").arg(row));
     showPictures();
-    connect(&folder_, &ThemeFolder::themeChanged, this, &TcRowPanel::showPictures);
+    FollowThemeChanges(folder_, *this, [this] { showPictures(); });
 }
 
 void TcRowPanel::place(const QRect& geometry) {

@@ -109,7 +109,7 @@ TfrmResult::TfrmResult(const AppContext& context, ThemeFolder& folder, TTheme& t
     createButtons();
     theme_.registerWindow(this);
     connect(&theme_, &TTheme::applied, this, &TfrmResult::recolour);
-    connect(&folder_, &ThemeFolder::themeChanged, this, &TfrmResult::loadMarkPicture);
+    FollowThemeChanges(folder_, *cImageMark_, [this] { loadMarkPicture(); });
     recolour();
     layoutFigures(true);
 }

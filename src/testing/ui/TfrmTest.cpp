@@ -123,6 +123,7 @@ TfrmTest::TfrmTest(AppContext& context, ThemeFolder& folder, TTheme& theme, Prom
     createTimers();
     theme_.registerWindow(this);
     connect(&theme_, &TTheme::applied, this, &TfrmTest::recolour);
+    FollowThemeChanges(folder_, *cImageResult_, [this] { showOutcomePicture(kResultNeutral); });
     recolour();
     resetWindow();
 }
@@ -245,7 +246,6 @@ void TfrmTest::recolour() {
          {cLabelNumQuestion_, cLabelNumTrue_, cLabelTimeElapsed_, cLabelTimeRemain_}) {
         setTextColour(value, colours.InfoFontColor);
     }
-    showOutcomePicture(kResultNeutral);
     update();
 }
 
