@@ -1,0 +1,133 @@
+#include "authoring/ui/TEditorMemo.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace quilmar {
+
+// Paints the line numbers of the memo it belongs to.
+class TLineGutter final : public QWidget {
+public:
+    explicit TLineGutter(TEditorMemo& memo) : QWidget(&memo), memo_(memo) {
+        setObjectName(QStringLiteral("cGutterMain"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { memo_.paintGutter(event); }
+
+private:
+    TEditorMemo& memo_;
+};
+
+namespace {
+
+constexpr int kNumberMargin = 4;
+const QColor kGutterBackground(236, 236, 236);
+const QColor kNumberColour(128, 128, 128);
+
+// A final empty line is where the next line would go, not a line of the test.
+bool isNumbered(const QTextBlock& block) { return block.next().isValid() || block.length() > 1; }
+
+bool isLineBreakKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TEditorMemo::TEditorMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    gutter_ = new TLineGutter(*this);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TEditorMemo::followViewport);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TEditorMemo::fitGutter);
+    fitGutter();
+}
+
+QStringList TEditorMemo::lines() const {
+    QStringList result;
+    result.reserve(blockCount());
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        result.append(block.text());
+    }
+    return result;
+}
+
+void TEditorMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // The window closes on Escape.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_L && event->modifiers() == Qt::ControlModifier) {
+        textCursor().removeSelectedText();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        emit pasteKeyPressed();
+    }
+    if (isLineBreakKey(*event) && event->modifiers().testFlag(Qt::ShiftModifier)) {
+        // A line break inside a line could not be written to a test file: Shift+Enter starts
+        // a new line like Enter.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TEditorMemo::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    fitGutter();
+}
+
+void TEditorMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitGutter();
+    }
+}
+
+int TEditorMemo::gutterWidth() const {
+    const int numbers = fontMetrics().horizontalAdvance(QString::number(blockCount()));
+    return std::max(kGutterWidth, numbers + 2 * kNumberMargin);
+}
+
+void TEditorMemo::fitGutter() {
+    const int width = gutterWidth();
+    if (viewportMargins().left() != width) {
+        setViewportMargins(width, 0, 0, 0);
+    }
+    const QRect area = contentsRect();
+    gutter_->setGeometry(area.left(), area.top(), width, area.height());
+}
+
+void TEditorMemo::followViewport(const QRect& rect, int dy) {
+    if (dy != 0) {
+        gutter_->scroll(0, dy);
+        return;
+    }
+    gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+}
+
+void TEditorMemo::paintGutter(QPaintEvent* event) {
+    QPainter painter(gutter_);
+    painter.fillRect(event->rect(), kGutterBackground);
+    painter.setPen(kNumberColour);
+    painter.setFont(font());
+    const int lineHeight = fontMetrics().height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= event->rect().top() && isNumbered(block)) {
+            painter.drawText(0, qRound(top), gutter_->width() - kNumberMargin, lineHeight,
+                             Qt::AlignRight, QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
+}
+
+}  // namespace quilmar

@@ -1,0 +1,107 @@
+#include "authoring/ui/TTestHighlighter.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <array>
+
+namespace quilmar {
+namespace {
+
+struct TagLook {
+    QStringView tag;
+    TagColour colour;
+};
+
+// Every tag begins with "{", so a line is searched for that character only.
+constexpr std::array<TagLook, 13> kTags = {{
+    {u"{Q}", TagColour::Question},
+    {u"{Q=single}", TagColour::Question},
+    {u"{Q=multiple}", TagColour::Question},
+    {u"{Q=input}", TagColour::Question},
+    {u"{Q=range}", TagColour::Question},
+    {u"{Q=belong}", TagColour::Question},
+    {u"{Q=order}", TagColour::Question},
+    {u"{Q=match}", TagColour::Question},
+    {u"{Q=fact}", TagColour::Question},
+    {u"{A}", TagColour::RightAnswer},
+    {u"{P}", TagColour::Picture},
+    {u"{S}", TagColour::Parameter},
+    {u"{N}", TagColour::Parameter},
+}};
+
+QColor colourOf(TagColour colour) {
+    switch (colour) {
+        case TagColour::Question:
+            return QColor(255, 0, 0);
+        case TagColour::RightAnswer:
+            return QColor(0, 128, 0);
+        case TagColour::Picture:
+            return QColor(0, 0, 255);
+        case TagColour::Parameter:
+            return QColor(255, 128, 0);
+    }
+    return {};
+}
+
+QTextCharFormat boldFormat() {
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    return format;
+}
+
+QTextCharFormat tagFormat(TagColour colour) {
+    QTextCharFormat format = boldFormat();
+    format.setForeground(colourOf(colour));
+    return format;
+}
+
+bool isTitleLine(const QTextBlock& block, QStringView text) {
+    return block.blockNumber() == 0 && text.startsWith(u'[') && text.endsWith(u']');
+}
+
+}  // namespace
+
+TTestHighlighter::TTestHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document),
+      tagFormats_{tagFormat(TagColour::Question), tagFormat(TagColour::RightAnswer),
+                  tagFormat(TagColour::Picture), tagFormat(TagColour::Parameter)},
+      title_(boldFormat()) {
+    comment_.setForeground(QColor(128, 128, 128));
+}
+
+void TTestHighlighter::styleTitleLine() {
+    QTextBlock block = document()->firstBlock();
+    for (int line = 0; line < 2 && block.isValid(); ++line, block = block.next()) {
+        rehighlightBlock(block);
+    }
+}
+
+void TTestHighlighter::highlightBlock(const QString& text) {
+    if (isTitleLine(currentBlock(), text)) {
+        setFormat(0, static_cast<int>(text.size()), title_);
+        return;
+    }
+    const qsizetype comment = text.indexOf(QStringLiteral("//"));
+    if (comment < 0) {
+        highlightTags(text);
+        return;
+    }
+    highlightTags(QStringView(text).left(comment));
+    setFormat(static_cast<int>(comment), static_cast<int>(text.size() - comment), comment_);
+}
+
+void TTestHighlighter::highlightTags(QStringView text) {
+    for (qsizetype brace = text.indexOf(u'{'); brace >= 0; brace = text.indexOf(u'{', brace + 1)) {
+        const QStringView rest = text.mid(brace);
+        for (const TagLook& look : kTags) {
+            if (rest.startsWith(look.tag)) {
+                setFormat(static_cast<int>(brace), static_cast<int>(look.tag.size()),
+                          tagFormats_[static_cast<std::size_t>(look.colour)]);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace quilmar

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+#include <array>
+
+namespace quilmar {
+
+// Colours the markup of a test as it is typed: question tags red, right-answer marks green,
+// picture lines blue, parameter and note tags orange, all bold and wherever they stand;
+// comments grey from "//" to the end of the line. A title line (line 1 in square brackets)
+// is bold in the normal colour and nothing else.
+enum class TagColour { Question, RightAnswer, Picture, Parameter };
+
+class TTestHighlighter final : public QSyntaxHighlighter {
+    Q_OBJECT
+
+public:
+    explicit TTestHighlighter(QTextDocument* document);
+
+    // Renews the look of the first two lines, which depends on where they stand: after a line
+    // went in above the title, the old title line is an ordinary line again.
+    void styleTitleLine();
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    void highlightTags(QStringView text);
+
+    // One format per TagColour.
+    std::array<QTextCharFormat, 4> tagFormats_;
+    QTextCharFormat title_;
+    QTextCharFormat comment_;
+};
+
+}  // namespace quilmar
