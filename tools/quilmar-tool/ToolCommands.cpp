@@ -173,21 +173,18 @@ private:
     }
 
     // A text test's first line deciphers to its bracketed title, as the test library demands.
-    // The editor's own reading, so the tool sees what the editor shows.
+    // It is read as the editor reads it, so the tool sees what the editor shows.
     std::optional<QByteArrayList> readTextTest(const QString& path) {
         TextTestLines read = ReadTextTestLines(path);
         if (!read.lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, read.error));
-            return std::nullopt;
-        }
-        QByteArrayList& lines = *read.lines;
-        if (lines.isEmpty() || !IsTitleLine(lines.first())) {
+        } else if (read.lines->isEmpty() || !IsTitleLine(read.lines->first())) {
             fail(QStringLiteral("«%1» не текстовый тест: первая строка не расшифровывается в "
                                 "название в квадратных скобках")
                      .arg(path));
             return std::nullopt;
         }
-        return lines;
+        return std::move(read.lines);
     }
 
     // The markup lines of a test, title line first. The form goes by the extension, compared
