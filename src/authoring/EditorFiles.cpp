@@ -4,16 +4,19 @@
 #include "content/TestLoader.h"
 #include "content/TextTestFile.h"
 
-#include <QRegularExpression>
-
 namespace quilmar {
 
 QString SanitizeFileName(const QString& title) {
-    QString name = title;
-    for (const QChar quote : {QChar(u'"'), QChar(u'«'), QChar(u'»')}) {
-        name.replace(quote, QLatin1Char('\''));
+    static constexpr QStringView kNotInFileNames = u"\\/:*?\"<>|";
+    QString name;
+    name.reserve(title.size());
+    for (const QChar character : title) {
+        if (character == u'"' || character == u'«' || character == u'»') {
+            name.append(QLatin1Char('\''));
+        } else if (!kNotInFileNames.contains(character)) {
+            name.append(character);
+        }
     }
-    name.remove(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")));
     if (name.endsWith(QLatin1Char(' '))) {
         name.chop(1);
     }

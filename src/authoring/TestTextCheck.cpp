@@ -26,10 +26,11 @@ constexpr KindSet kinds(std::initializer_list<QuestionKind> list) {
 using enum QuestionKind;
 
 constexpr KindSet kAllKinds = (1u << kQuestionKindCount) - 1;
-constexpr KindSet kChoiceKinds = kinds({Single, Multiple, Order});
-constexpr KindSet kArrangingKinds = kinds({Order, Match});
-constexpr KindSet kEntryKinds = kinds({Input, Range, Belong, Fact});
-constexpr KindSet kListedKinds = kinds({Single, Multiple, Order, Match});
+constexpr KindSet kLengthLimitedKinds = kinds({Single, Multiple, Order});
+constexpr KindSet kMarkedKinds = kinds({Single, Multiple, Input, Range, Belong, Fact});
+constexpr KindSet kUnmarkedKinds = kinds({Order, Match});
+constexpr KindSet kKindsWithNotes = kinds({Input, Range, Belong, Fact});
+constexpr KindSet kKindsWithoutNotes = kinds({Single, Multiple, Order, Match});
 
 // A question's answers may not be longer than this many characters (Windows-1251 bytes).
 constexpr qsizetype kMaxAnswerLength = 500;
@@ -43,15 +44,22 @@ struct LineCheck {
 
 QByteArray ownTag(QuestionKind kind) { return "{Q=" + QuestionKindName(kind) + '}'; }
 
+// The line is exactly the long tag of the kind ("{Q=single}", ...); runs on every line, so it
+// builds no text.
+bool isBareLongTag(const QByteArray& line, QuestionKind kind) {
+    const std::optional<QuestionTag> tag = ParseQuestionTag(line);
+    return tag && tag->kind == kind && tag->length == line.size() && line != "{Q}";
+}
+
 // In the order in which they run; a later failure replaces an earlier one.
 const std::array<LineCheck, 10> kLineChecks = {{
     {kindBit(Single), [](const QByteArray& line, QuestionKind) { return line == "{Q}"; },
      [](QuestionKind) { return Cp1251(u"Обозначение вопроса {Q} без текста вопроса"); }},
-    {kAllKinds, [](const QByteArray& line, QuestionKind kind) { return line == ownTag(kind); },
+    {kAllKinds, [](const QByteArray& line, QuestionKind kind) { return isBareLongTag(line, kind); },
      [](QuestionKind kind) {
          return Cp1251(u"Обозначение вопроса ") + ownTag(kind) + Cp1251(u" без текста вопроса");
      }},
-    {kChoiceKinds,
+    {kLengthLimitedKinds,
      [](const QByteArray& line, QuestionKind) {
          return line.startsWith(kRightAnswerMark) &&
                 line.size() - kLineTagLength > kMaxAnswerLength;
@@ -61,7 +69,7 @@ const std::array<LineCheck, 10> kLineChecks = {{
              u"Длина верного ответа {A} в этом типе вопроса превышает 500 символов с пробелами. "
              u"Рекомендуется уменьшить длину вопроса");
      }},
-    {kChoiceKinds,
+    {kLengthLimitedKinds,
      [](const QByteArray& line, QuestionKind) {
          return !line.startsWith('{') && line.size() > kMaxAnswerLength;
      },
@@ -70,10 +78,9 @@ const std::array<LineCheck, 10> kLineChecks = {{
              u"Длина варианта ответа в этом типе вопроса превышает 500 символов с пробелами. "
              u"Рекомендуется уменьшить длину вопроса");
      }},
-    {kinds({Single, Multiple, Input, Range, Belong, Fact}),
-     [](const QByteArray& line, QuestionKind) { return line == kRightAnswerMark; },
+    {kMarkedKinds, [](const QByteArray& line, QuestionKind) { return line == kRightAnswerMark; },
      [](QuestionKind) { return Cp1251(u"Обозначение верного ответа {A} без текста ответа"); }},
-    {kArrangingKinds,
+    {kUnmarkedKinds,
      [](const QByteArray& line, QuestionKind) { return line.startsWith(kRightAnswerMark); },
      [](QuestionKind) {
          return Cp1251(u"Обозначение верного ответа {A} в этом типе вопроса недопустимо");
@@ -82,11 +89,18 @@ const std::array<LineCheck, 10> kLineChecks = {{
      [](QuestionKind) { return Cp1251(u"Обозначение изображения {P} без имени файла"); }},
     {kAllKinds, [](const QByteArray& line, QuestionKind) { return line == kParamsTag; },
      [](QuestionKind) { return Cp1251(u"Обозначение параметров вопроса {S} без параметров"); }},
-    {kEntryKinds, [](const QByteArray& line, QuestionKind) { return line == kNotesTag; },
+    {kKindsWithNotes, [](const QByteArray& line, QuestionKind) { return line == kNotesTag; },
      [](QuestionKind) { return Cp1251(u"Обозначение примечания {N} без текста примечания"); }},
-    {kListedKinds, [](const QByteArray& line, QuestionKind) { return line.startsWith(kNotesTag); },
+    {kKindsWithoutNotes,
+     [](const QByteArray& line, QuestionKind) { return line.startsWith(kNotesTag); },
      [](QuestionKind) { return Cp1251(u"Примечание в этом типе вопроса недопустимо"); }},
 }};
+
+// Every line check but the length of a plain answer looks at a line that opens with "{", so
+// the plain answers of ordinary length, most lines of a test, need not pass the table.
+bool mayFailLineCheck(const QByteArray& line) {
+    return line.startsWith('{') || line.size() > kMaxAnswerLength;
+}
 
 struct AnswerCounts {
     int rightAnswers = 0;  // R: lines beginning with "{A}"
@@ -123,19 +137,20 @@ struct CountChecks {
     std::span<const CountCheck> whenClean;
 };
 
-constexpr std::array kChoiceCountChecks = {kNoRight, kMoreThanFive, kNoAnswers, kSingleAnswer};
-constexpr std::array kArrangingCountChecks = {kMoreThanFive, kNoAnswers, kSingleAnswer};
+constexpr std::array kMarkedChoiceCountChecks = {kNoRight, kMoreThanFive, kNoAnswers,
+                                                 kSingleAnswer};
+constexpr std::array kUnmarkedCountChecks = {kMoreThanFive, kNoAnswers, kSingleAnswer};
 constexpr std::array kEntryCountChecks = {kMoreThanOneLine, kNoAnswers};
 
 CountChecks countChecksFor(QuestionKind kind) {
     switch (kind) {
         case Single:
-            return {kMoreThanOneRight, kChoiceCountChecks};
+            return {kMoreThanOneRight, kMarkedChoiceCountChecks};
         case Multiple:
-            return {std::nullopt, kChoiceCountChecks};
+            return {std::nullopt, kMarkedChoiceCountChecks};
         case Order:
         case Match:
-            return {std::nullopt, kArrangingCountChecks};
+            return {std::nullopt, kUnmarkedCountChecks};
         case Input:
         case Range:
         case Belong:
@@ -166,10 +181,8 @@ public:
         // A commented-out line counts as an empty one.
         static const QByteArray kEmpty;
         const QByteArray& line = writtenLine.startsWith("//") ? kEmpty : writtenLine;
-        for (const LineCheck& check : kLineChecks) {
-            if ((check.kinds & kindBit(kind_)) != 0 && check.fails(line, kind_)) {
-                message_ = lineMessage(index + 1, check.text(kind_));
-            }
+        if (mayFailLineCheck(line)) {
+            runLineChecks(line, index);
         }
         if (index == tagIndex_) {
             return;
@@ -197,6 +210,14 @@ public:
     }
 
 private:
+    void runLineChecks(const QByteArray& line, qsizetype index) {
+        for (const LineCheck& check : kLineChecks) {
+            if ((check.kinds & kindBit(kind_)) != 0 && check.fails(line, kind_)) {
+                message_ = lineMessage(index + 1, check.text(kind_));
+            }
+        }
+    }
+
     void runCountCheck(const CountCheck& check) {
         if (check.fails(counts_)) {
             message_ = questionMessage(tagIndex_ + 1, check.text);
