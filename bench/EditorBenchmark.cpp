@@ -46,22 +46,6 @@ QByteArrayList questionBlock(int number) {
     return block;
 }
 
-// Whole questions up to `lineCount` lines, padded with empty lines.
-QByteArrayList soundTest(qsizetype lineCount) {
-    QByteArrayList lines = {"[Benchmark test]", "", "Version=2.35", "Group=Benchmarks", ""};
-    for (int number = 1;; ++number) {
-        const QByteArrayList block = questionBlock(number);
-        if (lines.size() + block.size() > lineCount) {
-            break;
-        }
-        lines.append(block);
-    }
-    while (lines.size() < lineCount) {
-        lines.append(QByteArray());
-    }
-    return lines;
-}
-
 struct LargeTest {
     QTemporaryDir folder;
     QString path;
@@ -72,7 +56,7 @@ const LargeTest& largeTest() {
     // Destroyed at exit, which removes the temporary file.
     static const std::unique_ptr<LargeTest> instance = [] {
         auto result = std::make_unique<LargeTest>();
-        result->fileBytes = EncipherTextTest(soundTest(kLargeTestLines));
+        result->fileBytes = EncipherTextTest(SoundTestLines(kLargeTestLines));
         result->path = result->folder.filePath("large.qlm");
         WriteFileAtomically(result->path, result->fileBytes);
         return result;
@@ -82,7 +66,7 @@ const LargeTest& largeTest() {
 
 // The memo's text as the window hands it over: one piece, split here.
 const QByteArray& liveText() {
-    static const QByteArray text = JoinLinesCrLf(soundTest(kLiveCheckLines));
+    static const QByteArray text = JoinLinesCrLf(SoundTestLines(kLiveCheckLines));
     return text;
 }
 
@@ -130,6 +114,21 @@ void BM_ReadAndCheckLargeTest(benchmark::State& state) {
 BENCHMARK(BM_ReadAndCheckLargeTest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+QByteArrayList SoundTestLines(qsizetype lineCount) {
+    QByteArrayList lines = {"[Benchmark test]", "", "Version=2.35", "Group=Benchmarks", ""};
+    for (int number = 1;; ++number) {
+        const QByteArrayList block = questionBlock(number);
+        if (lines.size() + block.size() > lineCount) {
+            break;
+        }
+        lines.append(block);
+    }
+    while (lines.size() < lineCount) {
+        lines.append(QByteArray());
+    }
+    return lines;
+}
 
 std::vector<Ratio> EditorLogicRatios() {
     return {{"live check of 999 lines per finding their questions (goal <= 3)",

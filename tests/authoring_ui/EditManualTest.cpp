@@ -421,6 +421,28 @@ TEST_F(EditManualTest, HighlightsTagsCommentsAndTheTitle) {
     }
 }
 
+TEST_F(EditManualTest, AnOpenedLongTestIsColouredAsItComesIntoView) {
+    QStringList lines = {QStringLiteral("[Длинный]")};
+    while (lines.size() < 3000) {
+        lines.append(QStringLiteral("{A}ответ"));
+    }
+    const QString path = saved_.path(QStringLiteral("длинный.qlm"));
+    writeTest(path, lines);
+    editor_.OpenTestFile(path);
+    const QTextDocument& document = *memo()->document();
+    const QList<Range> answer = {{0, 3, QColor(0, 128, 0), true}};
+    memo()->viewport()->grab();
+    EXPECT_EQ(rangesOf(document.findBlockByNumber(1)), answer);
+    EXPECT_TRUE(rangesOf(document.lastBlock()).isEmpty());
+
+    memo()->moveCursor(QTextCursor::End);
+    memo()->viewport()->grab();
+    EXPECT_EQ(rangesOf(document.lastBlock()), answer);
+    typeText(memo(), QStringLiteral("//"));
+    EXPECT_EQ(rangesOf(document.lastBlock()), (QList<Range>{{0, 3, QColor(0, 128, 0), true},
+                                                            {8, 2, QColor(128, 128, 128), false}}));
+}
+
 TEST_F(EditManualTest, TitleButtonPutsAnEmptyTitleAboveAndStylesIt) {
     startNewTest();
     memo()->moveCursor(QTextCursor::End);
@@ -633,6 +655,21 @@ TEST_F(EditManualTest, SavingANewTestProposesItsTitleAndWritesEveryLine) {
     EXPECT_EQ(prompts_.saveRequests().last().folder, QFileInfo(path).absolutePath());
     EXPECT_EQ(readTest(path).last(), QStringLiteral("//ещё"));
     EXPECT_TRUE(prompts().isEmpty()) << "its own file is replaced without asking";
+}
+
+TEST_F(EditManualTest, ASavedTestIsOneTheTestingRunTakes) {
+    startNewTest();
+    for (const char* line : {"{Q}Сколько будет дважды два?", "Три", "{A}Четыре"}) {
+        typeLineAtEnd(QString::fromUtf8(line));
+    }
+    const QString path = saveChoice(QStringLiteral("дважды два.qlm"));
+    editor_.SaveTestText();
+    TestSlot& slot = context_.testSlots[0];
+    const TestLoadResult loaded = LoadTest(path, slot, context_.container);
+    ASSERT_TRUE(loaded.loaded) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.questionCount, 1);
+    EXPECT_EQ(slot.Questions.first().QuestionLine, Cp1251(u"{Q}Сколько будет дважды два?"));
+    EXPECT_EQ(slot.Questions.first().Answers[1], Cp1251(u"{A}Четыре"));
 }
 
 TEST_F(EditManualTest, NamesOfTheSaveDialogFollowTheTitleAndTheExtension) {

@@ -1,7 +1,10 @@
 #include "authoring/ui/TEditorMemo.h"
 
+#include "authoring/ui/TTestHighlighter.h"
+
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -38,10 +41,28 @@ bool isLineBreakKey(const QKeyEvent& event) {
 }  // namespace
 
 TEditorMemo::TEditorMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Scroll bars that come and go would change the width of the text, and with it lay out
+    // every line of a long text again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    highlighter_ = new TTestHighlighter(*document());
     gutter_ = new TLineGutter(*this);
     connect(this, &QPlainTextEdit::updateRequest, this, &TEditorMemo::followViewport);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &TEditorMemo::fitGutter);
-    fitGutter();
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this](int lineCount) {
+        if (!settingText_) {
+            fitGutter(lineCount);
+        }
+    });
+    fitGutter(blockCount());
+}
+
+void TEditorMemo::setText(const QString& text) {
+    const QScopedValueRollback settingText(settingText_, true);
+    // A wider or narrower gutter changes the width of the text, which lays out every line
+    // again, so it is fitted while the memo is empty.
+    clear();
+    fitGutter(static_cast<int>(text.count(u'\n')) + 1);
+    document()->setPlainText(text);
 }
 
 QStringList TEditorMemo::lines() const {
@@ -79,23 +100,23 @@ void TEditorMemo::keyPressEvent(QKeyEvent* event) {
 
 void TEditorMemo::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    fitGutter();
+    fitGutter(blockCount());
 }
 
 void TEditorMemo::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        fitGutter();
+        fitGutter(blockCount());
     }
 }
 
-int TEditorMemo::gutterWidth() const {
-    const int numbers = fontMetrics().horizontalAdvance(QString::number(blockCount()));
+int TEditorMemo::gutterWidth(int lineCount) const {
+    const int numbers = fontMetrics().horizontalAdvance(QString::number(lineCount));
     return std::max(kGutterWidth, numbers + 2 * kNumberMargin);
 }
 
-void TEditorMemo::fitGutter() {
-    const int width = gutterWidth();
+void TEditorMemo::fitGutter(int lineCount) {
+    const int width = gutterWidth(lineCount);
     if (viewportMargins().left() != width) {
         setViewportMargins(width, 0, 0, 0);
     }
@@ -111,23 +132,40 @@ void TEditorMemo::followViewport(const QRect& rect, int dy) {
     gutter_->update(0, rect.y(), gutter_->width(), rect.height());
 }
 
+template <typename Visit>
+void TEditorMemo::forEachLineInView(int bottomEdge, Visit&& visit) const {
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= bottomEdge) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        visit(block, top, bottom);
+        block = block.next();
+        top = bottom;
+    }
+}
+
+void TEditorMemo::paintEvent(QPaintEvent* event) {
+    int lastInView = -1;
+    forEachLineInView(viewport()->height(), [&lastInView](const QTextBlock& block, qreal, qreal) {
+        lastInView = block.blockNumber();
+    });
+    highlighter_->colourLines(firstVisibleBlock(), lastInView);
+    QPlainTextEdit::paintEvent(event);
+}
+
 void TEditorMemo::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
     painter.fillRect(event->rect(), kGutterBackground);
     painter.setPen(kNumberColour);
     painter.setFont(font());
     const int lineHeight = fontMetrics().height();
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    while (block.isValid() && top <= event->rect().bottom()) {
-        const qreal bottom = top + blockBoundingRect(block).height();
-        if (block.isVisible() && bottom >= event->rect().top() && isNumbered(block)) {
-            painter.drawText(0, qRound(top), gutter_->width() - kNumberMargin, lineHeight,
-                             Qt::AlignRight, QString::number(block.blockNumber() + 1));
-        }
-        block = block.next();
-        top = bottom;
-    }
+    forEachLineInView(
+        event->rect().bottom(), [&](const QTextBlock& block, qreal top, qreal bottom) {
+            if (block.isVisible() && bottom >= event->rect().top() && isNumbered(block)) {
+                painter.drawText(0, qRound(top), gutter_->width() - kNumberMargin, lineHeight,
+                                 Qt::AlignRight, QString::number(block.blockNumber() + 1));
+            }
+        });
 }
 
 }  // namespace quilmar

@@ -313,7 +313,6 @@ void TfrmEditManual::createTextArea() {
     cMemoMain_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cMemoMain_->setContextMenuPolicy(Qt::CustomContextMenu);
     SetThemeRole(cMemoMain_, ThemeRole::TextBox);
-    highlighter_ = new TTestHighlighter(cMemoMain_->document());
     connect(cMemoMain_, &QPlainTextEdit::textChanged, this, &TfrmEditManual::memoChanged);
     connect(cMemoMain_, &TEditorMemo::pasteKeyPressed, this, [this] { pastePending_ = true; });
     connect(cMemoMain_, &QWidget::customContextMenuRequested, this,
@@ -506,7 +505,7 @@ void TfrmEditManual::ResetEditor() {
 
 void TfrmEditManual::loadText(const QString& text) {
     const QScopedValueRollback loading(loading_, true);
-    cMemoMain_->setPlainText(text);
+    cMemoMain_->setText(text);
 }
 
 void TfrmEditManual::NewTestText() {
@@ -668,11 +667,7 @@ void TfrmEditManual::memoChanged() {
     }
 }
 
-void TfrmEditManual::StyleTitleLine() {
-    // Restyling reports a change of the text although no character changed.
-    const QScopedValueRollback restyling(loading_, true);
-    highlighter_->styleTitleLine();
-}
+void TfrmEditManual::StyleTitleLine() { cMemoMain_->highlighter().styleTitleLine(); }
 
 void TfrmEditManual::InsertMarkup(const QString& markup, InsertMode mode) {
     cMemoMain_->setFocus();

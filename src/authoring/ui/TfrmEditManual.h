@@ -26,7 +26,6 @@ class EditorNavigator;
 class PromptService;
 class TEditorMemo;
 class TPictureButton;
-class TTestHighlighter;
 class TTheme;
 struct AppContext;
 
@@ -106,7 +105,7 @@ private:
     TextEditorSession session_;
     QString startFile_;
     bool guideShown_ = true;
-    // Set while the text is replaced or restyled rather than edited.
+    // Set while the text is replaced rather than edited.
     bool loading_ = false;
     bool pastePending_ = false;
     bool statusError_ = false;
@@ -120,7 +119,6 @@ private:
     QWidget* cToolBarMain_ = nullptr;
     std::array<QToolButton*, 12> toolButtons_{};
     TEditorMemo* cMemoMain_ = nullptr;
-    TTestHighlighter* highlighter_ = nullptr;
     QTextBrowser* cHTMLViewerHelp_ = nullptr;
     QWidget* cPanelHelpClose_ = nullptr;
     TPictureButton* cImageHelpClose_ = nullptr;
