@@ -11,13 +11,23 @@ QByteArrayList DecipherTextTest(const QByteArray& fileContent) {
     return lines;
 }
 
-QByteArray EncipherTextTest(const QByteArrayList& markupLines) {
-    QByteArrayList lines;
-    lines.reserve(markupLines.size());
+QByteArray EncipherTextTest(const QByteArrayList& markupLines,
+                            const std::function<void(qsizetype linesDone)>& progress) {
+    // Base64 makes four characters of every three bytes; sized once, the text never moves.
+    qsizetype capacity = 0;
     for (const QByteArray& line : markupLines) {
-        lines.append(EncipherString(line));
+        capacity += (line.size() + 2) / 3 * 4 + 2;
     }
-    return JoinLinesCrLf(lines);
+    QByteArray text;
+    text.reserve(capacity);
+    for (qsizetype index = 0; index < markupLines.size(); ++index) {
+        text.append(EncipherString(markupLines.at(index)));
+        text.append(kLineEnd);
+        if (progress) {
+            progress(index + 1);
+        }
+    }
+    return text;
 }
 
 }  // namespace quilmar

@@ -25,7 +25,10 @@ StartDispatch DispatchCommandLine(const QStringList& arguments) {
     }
     const QString& first = arguments.at(1);
     if (first == QStringLiteral("/texteditor")) {
-        return {StartTarget::TextEditor, {}, {}};
+        const bool withTest = arguments.size() > 2 && QFileInfo(arguments.at(2)).isFile();
+        return {StartTarget::TextEditor,
+                withTest ? QFileInfo(arguments.at(2)).absoluteFilePath() : QString(),
+                {}};
     }
     if (first == QStringLiteral("/editor")) {
         return {StartTarget::Editor, {}, {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,13 @@ struct FileFilter {
 };
 
 struct SaveFileRequest {
-    QString fileName;  // proposed at first
+    QString fileName;  // proposed at first; a full path also names the folder
+    QList<FileFilter> filters;
+    QString folder = QString();  // where the dialog starts; empty: where it last was
+};
+
+struct OpenFileRequest {
+    QString folder;  // where the dialog starts; empty: where it last was
     QList<FileFilter> filters;
 };
 
@@ -49,9 +56,18 @@ public:
     // caller decides. Nothing when the user cancels.
     virtual std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) = 0;
 
+    // Asks for an existing file to open. Nothing when the user cancels.
+    virtual std::optional<QString> chooseOpenFile(const OpenFileRequest& request) = 0;
+
     // Lets the user choose and set up a printer, printing to a file included. False when the
     // user cancels.
     virtual bool choosePrinter(QPrinter& printer) = 0;
 };
+
+// The question put before a save replaces an existing file: its name, then "Заменить?" after a
+// carriage return.
+inline QString ReplaceFileQuestion(const QString& path) {
+    return QDir::toNativeSeparators(path) + QStringLiteral(" уже существует.\rЗаменить?");
+}
 
 }  // namespace quilmar

@@ -88,6 +88,14 @@ QString dialogFilter(const FileFilter& filter) {
     return filter.caption + QStringLiteral(" (") + filter.patterns.join(u' ') + u')';
 }
 
+QStringList dialogFilters(const QList<FileFilter>& filters) {
+    QStringList result;
+    for (const FileFilter& filter : filters) {
+        result.append(dialogFilter(filter));
+    }
+    return result;
+}
+
 QString withExtension(const QString& fileName, const QString& extension) {
     const QString suffix = QFileInfo(fileName).suffix();
     const QString stem = suffix.isEmpty() ? fileName : fileName.chopped(suffix.size() + 1);
@@ -130,17 +138,16 @@ PromptAnswer QtPromptService::showMessage(PromptIcon icon, const QString& text,
 void QtPromptService::openExternally(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 std::optional<SaveFileChoice> QtPromptService::chooseSaveFile(const SaveFileRequest& request) {
-    QStringList filters;
-    for (const FileFilter& filter : request.filters) {
-        filters.append(dialogFilter(filter));
-    }
     // Qt's own dialog, as only it lets the typed name follow the chosen filter.
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(dialogFilters(request.filters));
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
+    }
     dialog.selectFile(request.fileName);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request] {
         const qsizetype index = chosenFilter(dialog, request.filters);
@@ -153,6 +160,21 @@ std::optional<SaveFileChoice> QtPromptService::chooseSaveFile(const SaveFileRequ
     }
     const qsizetype index = chosenFilter(dialog, request.filters);
     return SaveFileChoice{dialog.selectedFiles().constFirst(), static_cast<int>(qMax(index, 0))};
+}
+
+std::optional<QString> QtPromptService::chooseOpenFile(const OpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(dialogFilters(request.filters));
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtPromptService::choosePrinter(QPrinter& printer) {

@@ -19,6 +19,7 @@ public:
     PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
     void openExternally(const QUrl& url) override;
     std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) override;
+    std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
 
 private:

@@ -24,6 +24,11 @@ std::optional<SaveFileChoice> RecordingPromptService::chooseSaveFile(
     return saveChoices_.isEmpty() ? std::nullopt : saveChoices_.takeFirst();
 }
 
+std::optional<QString> RecordingPromptService::chooseOpenFile(const OpenFileRequest& request) {
+    openRequests_.append(request);
+    return openChoices_.isEmpty() ? std::nullopt : openChoices_.takeFirst();
+}
+
 bool RecordingPromptService::choosePrinter(QPrinter& printer) {
     ++printDialogs_;
     if (pdfPath_.isEmpty()) {

@@ -17,14 +17,15 @@ struct RecordedPrompt {
 };
 
 // Answers every prompt with the next scripted answer (Ok once the script runs out) and
-// keeps what was shown, so tests never block on a modal dialog. Save dialogs take the next
-// scripted choice (cancel once the script runs out); print dialogs print to the PDF file set
-// by printToPdf (cancel while none is set).
+// keeps what was shown, so tests never block on a modal dialog. Save and open dialogs take
+// the next scripted choice of their kind (cancel once the script runs out); print dialogs
+// print to the PDF file set by printToPdf (cancel while none is set).
 class RecordingPromptService final : public PromptService {
 public:
     PromptAnswer showMessage(PromptIcon icon, const QString& text, PromptButtons buttons) override;
     void openExternally(const QUrl& url) override { opened_.append(url); }
     std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) override;
+    std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
 
     void scriptAnswers(QList<PromptAnswer> answers) { answers_ = std::move(answers); }
@@ -37,6 +38,11 @@ public:
     }
     const QList<SaveFileRequest>& saveRequests() const { return saveRequests_; }
 
+    void scriptOpenChoices(QList<std::optional<QString>> choices) {
+        openChoices_ = std::move(choices);
+    }
+    const QList<OpenFileRequest>& openRequests() const { return openRequests_; }
+
     // An empty path cancels the print dialogs that follow.
     void printToPdf(const QString& path) { pdfPath_ = path; }
     int printDialogs() const { return printDialogs_; }
@@ -47,6 +53,8 @@ private:
     QList<QUrl> opened_;
     QList<std::optional<SaveFileChoice>> saveChoices_;
     QList<SaveFileRequest> saveRequests_;
+    QList<std::optional<QString>> openChoices_;
+    QList<OpenFileRequest> openRequests_;
     QString pdfPath_;
     int printDialogs_ = 0;
 };

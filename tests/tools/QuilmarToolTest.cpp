@@ -54,7 +54,8 @@ protected:
 TEST_F(QuilmarToolTest, HelpListsTheCommands) {
     const ToolRun result = run({"--help"});
     EXPECT_EQ(result.exitCode, kToolSuccess);
-    for (const char* command : {"decode", "encode", "install-settings", "--raw", "--force"}) {
+    for (const char* command :
+         {"decode", "encode", "check", "install-settings", "--raw", "--force"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
     EXPECT_EQ(run({}).exitCode, kToolUsageError);
@@ -69,6 +70,8 @@ TEST_F(QuilmarToolTest, BadArgumentsGiveOneErrorLine) {
         {"encode", "only-one"},
         {"install-settings", "extra"},
         {"install-settings", "--password"},
+        {"check"},
+        {"check", "--all", "a.qlm"},
     };
     for (const QStringList& arguments : cases) {
         const ToolRun result = run(arguments);
@@ -118,6 +121,60 @@ TEST_F(QuilmarToolTest, DecodeAndInfoRefuseFilesThatAreNoTest) {
             expectOneErrorLine(result);
             EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
         }
+    }
+}
+
+TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
+    const QString clean =
+        folder_.write("clean.qlm", EncipherTextTest({"[T]", "{Q}q", "{A}a", "b"}));
+    const QString faulty = folder_.write("faulty.qlm", EncipherTextTest({"[T]", "", "{Q}q", "a"}));
+    const QString untitled = folder_.write("untitled.qlm", EncipherTextTest({"[]", "{Q}q"}));
+    // Line numbers of a packed test count its markup lines as decode prints them.
+    const QString packed = folder_.write(
+        "packed.pqm", *WritePackedTest("[T]", {"Version=2.35"}, {{{"{Q=order}q", "a"}}}));
+    const QString packedClean =
+        folder_.write("clean.pqm", *WritePackedTest("[T]", {}, {{{"{Q=fact}q", "true"}}}));
+    const QString missing = folder_.path("missing.qlm");
+    const QString noTest = folder_.write("plain.qlm", "[T]\r\n");
+    const auto verdict = [](const QString& path, const char* text) {
+        return path.toStdString() + ": " + text + "\n";
+    };
+    const struct {
+        QStringList files;
+        int exitCode;
+        std::string out;
+        bool errorLine;
+    } cases[] = {
+        {{clean}, 0, verdict(clean, "Ошибок нет"), false},
+        {{faulty},
+         1,
+         verdict(faulty, "Вопрос в строке 3: В вопросе указан всего один ответ"),
+         false},
+        {{untitled},
+         1,
+         verdict(untitled, "Строка 1: Не указано, или неверно указано название теста"),
+         false},
+        {{packed},
+         1,
+         verdict(packed, "Вопрос в строке 3: В вопросе указан всего один ответ"),
+         false},
+        {{clean, packedClean},
+         0,
+         verdict(clean, "Ошибок нет") + verdict(packedClean, "Ошибок нет"),
+         false},
+        {{faulty, missing, clean},
+         2,
+         verdict(faulty, "Вопрос в строке 3: В вопросе указан всего один ответ") +
+             verdict(clean, "Ошибок нет"),
+         true},
+        {{noTest}, 2, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(' ').toStdString());
+        const ToolRun result = run(QStringList{"check"} + c.files);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err.empty(), !c.errorLine) << result.err;
     }
 }
 

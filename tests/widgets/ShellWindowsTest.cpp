@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{OptionsTarget::Sorter, "cImageSortTest",
                                  &TfrmOptions::sorterRequested, false},
                       OptionCase{OptionsTarget::TextEditor, "cImageEditTestManual",
-                                 &TfrmOptions::textEditorRequested, false}),
+                                 &TfrmOptions::textEditorRequested, true}),
     [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(ShellWindowsTest, ButtonsAreStackedUnderTheLogoWithoutOverlapping) {

@@ -111,6 +111,26 @@ INSTANTIATE_TEST_SUITE_P(Arguments, DispatchTest,
                                                         StartTarget::StartWindow},
                                            DispatchCase{"", StartTarget::StartWindow}));
 
+TEST(DispatchTextEditorTest, TakesAnExistingTestAsTheSecondArgument) {
+    QTemporaryDir folder;
+    const QString testPath = QDir(folder.path()).filePath(QStringLiteral("тест.qlm"));
+    QFile file(testPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString relative = QDir::current().relativeFilePath(testPath);
+    const StartDispatch withTest =
+        DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/texteditor"), relative});
+    EXPECT_EQ(withTest.target, StartTarget::TextEditor);
+    EXPECT_EQ(withTest.testPath, QFileInfo(testPath).absoluteFilePath());
+    for (const QString& second :
+         {folder.path(), QDir(folder.path()).filePath(QStringLiteral("нет.qlm"))}) {
+        const StartDispatch without =
+            DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/texteditor"), second});
+        EXPECT_EQ(without.target, StartTarget::TextEditor);
+        EXPECT_TRUE(without.testPath.isEmpty()) << second.toStdString();
+    }
+}
+
 TEST(DispatchWithoutArgumentsTest, OpensTheStartWindow) {
     EXPECT_EQ(DispatchCommandLine({QStringLiteral("Quilmar")}).target, StartTarget::StartWindow);
 }

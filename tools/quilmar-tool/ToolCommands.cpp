@@ -2,6 +2,8 @@
 
 #include "TestPacking.h"
 
+#include "authoring/EditorFiles.h"
+#include "authoring/TestTextCheck.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "base/Lines.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace quilmar {
@@ -25,6 +28,11 @@ namespace {
 
 constexpr qint64 kMaxInputBytes = 64 * 1024 * 1024;
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Exit codes of check, ordered so that the worst file's code is the largest.
+constexpr int kCheckClean = kToolSuccess;
+constexpr int kCheckFaulty = kToolFailure;
+constexpr int kCheckUnreadable = 2;
 
 constexpr char kUsage[] =
     "Использование: quilmar-tool КОМАНДА [ПАРАМЕТРЫ]\n"
@@ -41,6 +49,9 @@ constexpr char kUsage[] =
     "  unpack ВХОД.pqm ПАПКА      извлечь из упакованного теста текстовый тест и\n"
     "                             все вложения\n"
     "  info ФАЙЛ                  название, группа и число вопросов теста по типам\n"
+    "  check ФАЙЛ...              проверить разметку тестов, как её проверяет\n"
+    "                             редактор; код 0 - ошибок нет, 1 - есть ошибки,\n"
+    "                             2 - файл не прочитан\n"
     "  install-settings [--password-off] [--force]\n"
     "                             записать начальные настройки в registry.reg\n"
     "                             (или в файл из переменной QUILMAR_REGISTRY);\n"
@@ -99,6 +110,9 @@ public:
         }
         if (command == QLatin1String("info")) {
             return info(rest);
+        }
+        if (command == QLatin1String("check")) {
+            return check(rest);
         }
         if (command == QLatin1String("install-settings")) {
             return installSettings(rest);
@@ -159,19 +173,18 @@ private:
     }
 
     // A text test's first line deciphers to its bracketed title, as the test library demands.
+    // It is read as the editor reads it, so the tool sees what the editor shows.
     std::optional<QByteArrayList> readTextTest(const QString& path) {
-        const std::optional<QByteArray> content = readInput(path);
-        if (!content) {
-            return std::nullopt;
-        }
-        QByteArrayList lines = DecipherTextTest(*content);
-        if (lines.isEmpty() || !IsTitleLine(lines.first())) {
+        TextTestLines read = ReadTextTestLines(path);
+        if (!read.lines) {
+            fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, read.error));
+        } else if (read.lines->isEmpty() || !IsTitleLine(read.lines->first())) {
             fail(QStringLiteral("«%1» не текстовый тест: первая строка не расшифровывается в "
                                 "название в квадратных скобках")
                      .arg(path));
             return std::nullopt;
         }
-        return lines;
+        return std::move(read.lines);
     }
 
     // The markup lines of a test, title line first. The form goes by the extension, compared
@@ -373,6 +386,32 @@ private:
             }
         }
         return kToolSuccess;
+    }
+
+    // Each file gets one line on the output; the worst file decides the exit code.
+    int check(const QStringList& arguments) {
+        const ParsedArguments parsed = parseArguments(arguments, {});
+        if (!parsed.unknownFlag.isEmpty() || parsed.operands.isEmpty()) {
+            return usageError(QStringLiteral("ожидается: check ФАЙЛ..."));
+        }
+        int exitCode = kCheckClean;
+        for (const QString& path : parsed.operands) {
+            exitCode = std::max(exitCode, checkFile(path));
+        }
+        out_.flush();
+        return out_ ? exitCode : fail(QStringLiteral("не удаётся вывести результат проверки"));
+    }
+
+    int checkFile(const QString& path) {
+        const std::optional<QByteArrayList> lines = readMarkup(path);
+        if (!lines) {
+            return kCheckUnreadable;
+        }
+        const TestTextCheck result = CheckTestText(*lines);
+        const QString verdict =
+            result.errorFound ? FromCp1251(result.message) : QStringLiteral("Ошибок нет");
+        out_ << path.toStdString() << ": " << verdict.toStdString() << '\n';
+        return result.errorFound ? kCheckFaulty : kCheckClean;
     }
 
     int installSettings(const QStringList& arguments) {

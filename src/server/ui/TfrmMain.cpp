@@ -10,7 +10,6 @@
 #include "widgets/PromptService.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -62,10 +61,6 @@ const QList<FileFilter>& reportFilters() {
          QStringLiteral("htm")},
     };
     return filters;
-}
-
-QString replaceQuestion(const QString& path) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(" уже существует.\rЗаменить?");
 }
 
 QLabel* statusPanel(QStatusBar* bar, const char* name) {
@@ -341,7 +336,7 @@ void TfrmMain::saveReport() {
         return;
     }
     if (QFileInfo::exists(choice->path) &&
-        prompts_.showMessage(PromptIcon::Warning, replaceQuestion(choice->path),
+        prompts_.showMessage(PromptIcon::Warning, ReplaceFileQuestion(choice->path),
                              PromptButtons::YesNo) != PromptAnswer::Yes) {
         return;
     }

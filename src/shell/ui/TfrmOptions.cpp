@@ -66,7 +66,8 @@ TfrmOptions::TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme
     for (const OptionButton& option : kOptionButtons) {
         const bool availableNow = option.which == OptionsTarget::ThemeChooser ||
                                   option.which == OptionsTarget::PasswordChange ||
-                                  option.which == OptionsTarget::Preferences;
+                                  option.which == OptionsTarget::Preferences ||
+                                  option.which == OptionsTarget::TextEditor;
         setWindowAvailable(option.which, availableNow);
     }
     theme.registerWindow(this);

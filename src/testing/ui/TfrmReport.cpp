@@ -9,7 +9,6 @@
 #include "widgets/Theme.h"
 #include "widgets/WindowPlacement.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -49,10 +48,6 @@ ReportForm formOfFilter(int index) { return index == 0 ? ReportForm::Html : Repo
 QString withFormExtension(const QString& path, const QString& extension) {
     const QString suffix = u'.' + extension;
     return (path.endsWith(suffix, Qt::CaseSensitive) ? path.chopped(suffix.size()) : path) + suffix;
-}
-
-QString replaceQuestion(const QString& path) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(" уже существует.\rЗаменить?");
 }
 
 }  // namespace
@@ -130,8 +125,8 @@ void TfrmReport::saveReport() {
         std::clamp(choice->filterIndex, 0, static_cast<int>(saveFilters().size()) - 1);
     const QString path = withFormExtension(choice->path, saveFilters()[filter].extension);
     if (QFileInfo::exists(path) &&
-        prompts_.showMessage(PromptIcon::Warning, replaceQuestion(path), PromptButtons::YesNo) !=
-            PromptAnswer::Yes) {
+        prompts_.showMessage(PromptIcon::Warning, ReplaceFileQuestion(path),
+                             PromptButtons::YesNo) != PromptAnswer::Yes) {
         return;
     }
     if (const std::optional<QString> error = WriteReport(path, formOfFilter(filter), report_)) {

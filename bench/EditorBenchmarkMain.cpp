@@ -1,0 +1,17 @@
+#include "EditorBenchmarks.h"
+
+#include "widgets/Theme.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // The editor's window runs on the offscreen platform, so no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    quilmar::UseProgramFont();
+    std::vector<quilmar::bench::Ratio> ratios = quilmar::bench::EditorLogicRatios();
+    for (quilmar::bench::Ratio& ratio : quilmar::bench::EditorMemoRatios()) {
+        ratios.push_back(std::move(ratio));
+    }
+    return quilmar::bench::RunWithRatios(argc, argv, std::move(ratios));
+}

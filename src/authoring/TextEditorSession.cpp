@@ -1,0 +1,97 @@
+#include "authoring/TextEditorSession.h"
+
+#include "authoring/EditorFiles.h"
+#include "base/Cp1251.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quilmar {
+namespace {
+
+constexpr char16_t kCaption[] = u"Редактор тестов (текстовый режим)";
+constexpr char16_t kTwoLineBreaks[] = u"\r\n\r\n";
+
+}  // namespace
+
+EditorFileLines EncodeEditorLines(const QStringList& lines) {
+    EditorFileLines result;
+    QByteArrayList encoded;
+    encoded.reserve(lines.size());
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        std::optional<QByteArray> line = ToCp1251Exact(lines.at(index));
+        if (!line) {
+            result.unwritableLine = index + 1;
+            return result;
+        }
+        encoded.append(std::move(*line));
+    }
+    result.lines = std::move(encoded);
+    return result;
+}
+
+QString UnsavedChangesQuestion() { return QStringLiteral("Сохранить изменения в текущем тесте?"); }
+
+QString SaveDespiteErrorQuestion(const QByteArray& message) {
+    return QStringLiteral("В тесте обнаружена следующая ошибка:") +
+           QString::fromUtf16(kTwoLineBreaks) + FromCp1251(message) + u'.' +
+           QString::fromUtf16(kTwoLineBreaks) + QStringLiteral("Все равно сохранить тест?");
+}
+
+QString UnwritableLineMessage(qsizetype lineNumber) {
+    return QStringLiteral(
+               "Строка %1 содержит символы, которые невозможно сохранить в файле "
+               "теста. Замените или удалите их и сохраните тест снова.")
+        .arg(lineNumber);
+}
+
+QString FileFailureMessage(const QString& path, const QString& reason) {
+    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason;
+}
+
+TextEditorSession::TextEditorSession(QString testsFolder) : testsFolder_(std::move(testsFolder)) {}
+
+void TextEditorSession::reset() {
+    editorFile_.clear();
+    editorSaved_ = true;
+}
+
+void TextEditorSession::attachFile(const QString& path) {
+    editorFile_ = path;
+    editorSaved_ = true;
+}
+
+void TextEditorSession::rememberFolderOf(const QString& path) {
+    rememberedFolder_ = QFileInfo(path).absolutePath();
+}
+
+QString TextEditorSession::dialogFolder() const {
+    return rememberedFolder_.isEmpty() ? testsFolder_ : rememberedFolder_;
+}
+
+bool TextEditorSession::asksBeforeDiscarding(bool textEmpty) const {
+    return !editorSaved_ && !textEmpty;
+}
+
+QString TextEditorSession::proposedFileName(const QString& titleLine) const {
+    if (!editorFile_.isEmpty()) {
+        return editorFile_;
+    }
+    // A line too short to hold both brackets leaves no title.
+    const QString title = titleLine.size() < 2 ? QString() : titleLine.mid(1, titleLine.size() - 2);
+    return SanitizeFileName(title) + QString::fromLatin1(kTestFileExtension);
+}
+
+bool TextEditorSession::asksBeforeReplacing(const QString& path) const {
+    return path != editorFile_ && QFileInfo::exists(path);
+}
+
+QString TextEditorSession::caption() const {
+    const QString caption = QString::fromUtf16(kCaption);
+    if (editorFile_.isEmpty()) {
+        return caption;
+    }
+    return caption + QStringLiteral(" - ") + QFileInfo(editorFile_).fileName();
+}
+
+}  // namespace quilmar

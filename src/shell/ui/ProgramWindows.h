@@ -1,0 +1,78 @@
+#pragma once
+
+#include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/TfrmEditManual.h"
+#include "settings/PasswordStore.h"
+#include "settings/ui/PasswordWindows.h"
+#include "settings/ui/TfrmPreference.h"
+#include "settings/ui/TfrmSkin.h"
+#include "shell/StartUp.h"
+#include "shell/UpdateCheck.h"
+#include "shell/ui/TfrmAbout.h"
+#include "shell/ui/TfrmOptions.h"
+#include "shell/ui/TfrmStart.h"
+#include "testing/ui/TRunResults.h"
+#include "testing/ui/TestRunNavigator.h"
+#include "testing/ui/TfrmTest.h"
+
+#include <functional>
+
+namespace quilmar {
+
+class PromptService;
+class TTheme;
+class ThemeFolder;
+struct AppContext;
+
+// The windows of the program, created once in a fixed order and handed over to each other:
+// nothing but this class knows which window follows which.
+class ProgramWindows final : public TestRunNavigator, public EditorNavigator {
+public:
+    // programEnd ends the program once the current event has been handled.
+    ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme& theme, PromptService& prompts,
+                   std::function<void()> programEnd);
+
+    // Opens the first window as the command line asks.
+    void open(const StartDispatch& dispatch);
+
+    // TestRunNavigator
+    void ensureUserName() override { start_.ensureUserName(); }
+    LoadProgress* loadingPanel() override { return start_.loadingPanel(); }
+    void finishLoadingPanel() override { start_.finishLoadingPanel(); }
+    void hideStartWindow() override { start_.hide(); }
+    void showAfterRun(RunWindow window, const RunFigures& figures) override;
+    void endProgram() override { endProgram_(); }
+
+    // EditorNavigator
+    void openTestFile(TestFileOpener& editor, const QString& path) override;
+    void editorClosed() override;
+
+private:
+    void wireStartWindow();
+    void wireOptions();
+    // Where the options button leads depends on the password.
+    void openOptions();
+    void showTextEditor();
+
+    std::function<void()> endProgram_;
+    PasswordStore passwords_;
+    UpdateCheck updateCheck_;
+    TfrmStart start_;
+    TfrmTest test_;
+    TfrmEditManual editManual_;
+    TfrmChangePassword changePassword_;
+    TfrmOptions options_;
+    TfrmAccess access_;
+    TfrmAbout about_;
+    TfrmPreference preferences_;
+    TRunResults results_;
+    TfrmSkin chooser_;
+    TfrmSetupPass setupPassword_;
+    // Owned by the text-mode editor, so it stays above the editor that asked.
+    TfrmAccessEditor accessEditor_;
+    AppContext& context_;
+    // Started by a command-line switch for an editor: closing the editor ends the program.
+    bool startedForEditor_ = false;
+};
+
+}  // namespace quilmar
