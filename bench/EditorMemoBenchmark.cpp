@@ -74,6 +74,10 @@ void BM_OpenTestInEditor(benchmark::State& state) {
     TfrmEditManual editor(context, theme, prompts, navigator);
     editor.show();
     const auto* memo = editor.findChild<TEditorMemo*>(QStringLiteral("cMemoMain"));
+    // The first open also pays for the process's heap growing to hold the text; the ratio
+    // compares steady runs.
+    editor.OpenTestFile(test.path);
+    editor.ResetEditor();
     for (auto _ : state) {
         editor.OpenTestFile(test.path);
         QCoreApplication::processEvents();
@@ -87,9 +91,7 @@ void BM_OpenTestInEditor(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-// The first open also pays for the process's heap growing to hold the text; the ratio
-// compares steady runs.
-BENCHMARK(BM_OpenTestInEditor)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(BM_OpenTestInEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

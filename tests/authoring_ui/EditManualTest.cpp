@@ -421,7 +421,7 @@ TEST_F(EditManualTest, HighlightsTagsCommentsAndTheTitle) {
     }
 }
 
-TEST_F(EditManualTest, AnOpenedLongTestIsColouredAsItComesIntoView) {
+TEST_F(EditManualTest, AnOpenedTestIsColouredToItsLastLine) {
     QStringList lines = {QStringLiteral("[Длинный]")};
     while (lines.size() < 3000) {
         lines.append(QStringLiteral("{A}ответ"));
@@ -431,16 +431,9 @@ TEST_F(EditManualTest, AnOpenedLongTestIsColouredAsItComesIntoView) {
     editor_.OpenTestFile(path);
     const QTextDocument& document = *memo()->document();
     const QList<Range> answer = {{0, 3, QColor(0, 128, 0), true}};
-    memo()->viewport()->grab();
+    EXPECT_EQ(rangesOf(document.firstBlock()), (QList<Range>{{0, 9, QColor(), true}}));
     EXPECT_EQ(rangesOf(document.findBlockByNumber(1)), answer);
-    EXPECT_TRUE(rangesOf(document.lastBlock()).isEmpty());
-
-    memo()->moveCursor(QTextCursor::End);
-    memo()->viewport()->grab();
     EXPECT_EQ(rangesOf(document.lastBlock()), answer);
-    typeText(memo(), QStringLiteral("//"));
-    EXPECT_EQ(rangesOf(document.lastBlock()), (QList<Range>{{0, 3, QColor(0, 128, 0), true},
-                                                            {8, 2, QColor(128, 128, 128), false}}));
 }
 
 TEST_F(EditManualTest, TitleButtonPutsAnEmptyTitleAboveAndStylesIt) {
@@ -756,7 +749,7 @@ TEST_F(EditManualTest, CharactersAFileCannotHoldRefuseTheSave) {
     EXPECT_FALSE(editor_.session().editorSaved());
 }
 
-TEST_F(EditManualTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+TEST_F(EditManualTest, AFailedWriteIsReportedAndLeavesTheTextUnsaved) {
     startNewTest();
     typeLineAtEnd(QStringLiteral("//правка"));
     const QString missingFolder = saved_.path(QStringLiteral("нет/тест.qlm"));
@@ -768,10 +761,13 @@ TEST_F(EditManualTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(child("cPanelSave")->isVisible());
     EXPECT_FALSE(editor_.session().editorSaved());
     EXPECT_TRUE(editor_.session().editorFile().isEmpty());
+}
 
+TEST_F(EditManualTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "the superuser writes into every folder";
     }
+    startNewTest();
     const QString locked = saved_.path(QStringLiteral("закрыто"));
     ASSERT_TRUE(QDir().mkpath(locked));
     const QString old = QDir(locked).filePath(QStringLiteral("тест.qlm"));
@@ -781,6 +777,8 @@ TEST_F(EditManualTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     prompts_.scriptSaveChoices({SaveFileChoice{old, 0}});
     editor_.SaveTestText();
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_EQ(prompts().first(), QDir::toNativeSeparators(old) + " уже существует.\rЗаменить?");
     EXPECT_EQ(prompts_.shown().last().icon, PromptIcon::Error);
     EXPECT_EQ(readTest(old), QStringList{"[Старый]"});
 }

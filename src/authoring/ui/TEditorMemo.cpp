@@ -45,7 +45,7 @@ TEditorMemo::TEditorMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // every line of a long text again.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    highlighter_ = new TTestHighlighter(*document());
+    highlighter_ = new TTestHighlighter(document());
     gutter_ = new TLineGutter(*this);
     connect(this, &QPlainTextEdit::updateRequest, this, &TEditorMemo::followViewport);
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this](int lineCount) {
@@ -132,40 +132,23 @@ void TEditorMemo::followViewport(const QRect& rect, int dy) {
     gutter_->update(0, rect.y(), gutter_->width(), rect.height());
 }
 
-template <typename Visit>
-void TEditorMemo::forEachLineInView(int bottomEdge, Visit&& visit) const {
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    while (block.isValid() && top <= bottomEdge) {
-        const qreal bottom = top + blockBoundingRect(block).height();
-        visit(block, top, bottom);
-        block = block.next();
-        top = bottom;
-    }
-}
-
-void TEditorMemo::paintEvent(QPaintEvent* event) {
-    int lastInView = -1;
-    forEachLineInView(viewport()->height(), [&lastInView](const QTextBlock& block, qreal, qreal) {
-        lastInView = block.blockNumber();
-    });
-    highlighter_->colourLines(firstVisibleBlock(), lastInView);
-    QPlainTextEdit::paintEvent(event);
-}
-
 void TEditorMemo::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
     painter.fillRect(event->rect(), kGutterBackground);
     painter.setPen(kNumberColour);
     painter.setFont(font());
     const int lineHeight = fontMetrics().height();
-    forEachLineInView(
-        event->rect().bottom(), [&](const QTextBlock& block, qreal top, qreal bottom) {
-            if (block.isVisible() && bottom >= event->rect().top() && isNumbered(block)) {
-                painter.drawText(0, qRound(top), gutter_->width() - kNumberMargin, lineHeight,
-                                 Qt::AlignRight, QString::number(block.blockNumber() + 1));
-            }
-        });
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const qreal bottom = top + blockBoundingRect(block).height();
+        if (block.isVisible() && bottom >= event->rect().top() && isNumbered(block)) {
+            painter.drawText(0, qRound(top), gutter_->width() - kNumberMargin, lineHeight,
+                             Qt::AlignRight, QString::number(block.blockNumber() + 1));
+        }
+        block = block.next();
+        top = bottom;
+    }
 }
 
 }  // namespace quilmar

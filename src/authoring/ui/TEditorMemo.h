@@ -35,8 +35,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // The lines coming into view are coloured before they are painted.
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class TLineGutter;
@@ -46,10 +44,6 @@ private:
     // Widening the gutter narrows the text, which lays out every line again, so a text about
     // to be set gets room for its numbers first.
     void fitGutter(int lineCount);
-    // Calls visit(block, top, bottom) for each line from the first in view down to the pixel
-    // row bottomEdge, with the line's vertical extent in the viewport.
-    template <typename Visit>
-    void forEachLineInView(int bottomEdge, Visit&& visit) const;
 
     QWidget* gutter_ = nullptr;
     TTestHighlighter* highlighter_ = nullptr;

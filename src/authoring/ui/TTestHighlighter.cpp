@@ -8,10 +8,6 @@
 namespace quilmar {
 namespace {
 
-// A line's state once it has been coloured; a changed line is left with kChanged.
-constexpr int kColoured = 1;
-constexpr int kChanged = -1;
-
 struct TagLook {
     QStringView tag;
     TagColour colour;
@@ -60,91 +56,50 @@ QTextCharFormat tagFormat(TagColour colour) {
     return format;
 }
 
-bool isTitle(QStringView text) { return text.startsWith(u'[') && text.endsWith(u']'); }
-
-int asInt(qsizetype value) { return static_cast<int>(value); }
+bool isTitleLine(const QTextBlock& block, QStringView text) {
+    return block.blockNumber() == 0 && text.startsWith(u'[') && text.endsWith(u']');
+}
 
 }  // namespace
 
-TTestHighlighter::TTestHighlighter(QTextDocument& document)
-    : QObject(&document),
-      document_(document),
+TTestHighlighter::TTestHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document),
       tagFormats_{tagFormat(TagColour::Question), tagFormat(TagColour::RightAnswer),
                   tagFormat(TagColour::Picture), tagFormat(TagColour::Parameter)},
       title_(boldFormat()) {
     comment_.setForeground(QColor(128, 128, 128));
-    connect(&document_, &QTextDocument::contentsChange, this, &TTestHighlighter::contentsChanged);
 }
 
-QList<QTextLayout::FormatRange> TTestHighlighter::formatsOf(QStringView text,
-                                                            bool firstLine) const {
-    QList<QTextLayout::FormatRange> formats;
-    if (firstLine && isTitle(text)) {
-        formats.append({0, asInt(text.size()), title_});
-        return formats;
+void TTestHighlighter::styleTitleLine() {
+    QTextBlock block = document()->firstBlock();
+    for (int line = 0; line < 2 && block.isValid(); ++line, block = block.next()) {
+        rehighlightBlock(block);
     }
-    const qsizetype comment = text.indexOf(u"//");
-    addTagFormats(comment < 0 ? text : text.left(comment), formats);
-    if (comment >= 0) {
-        formats.append({asInt(comment), asInt(text.size() - comment), comment_});
-    }
-    return formats;
 }
 
-void TTestHighlighter::addTagFormats(QStringView text,
-                                     QList<QTextLayout::FormatRange>& formats) const {
+void TTestHighlighter::highlightBlock(const QString& text) {
+    if (isTitleLine(currentBlock(), text)) {
+        setFormat(0, static_cast<int>(text.size()), title_);
+        return;
+    }
+    const qsizetype comment = text.indexOf(QStringLiteral("//"));
+    if (comment < 0) {
+        highlightTags(text);
+        return;
+    }
+    highlightTags(QStringView(text).left(comment));
+    setFormat(static_cast<int>(comment), static_cast<int>(text.size() - comment), comment_);
+}
+
+void TTestHighlighter::highlightTags(QStringView text) {
     for (qsizetype brace = text.indexOf(u'{'); brace >= 0; brace = text.indexOf(u'{', brace + 1)) {
         const QStringView rest = text.mid(brace);
         for (const TagLook& look : kTags) {
             if (rest.startsWith(look.tag)) {
-                formats.append({asInt(brace), asInt(look.tag.size()),
-                                tagFormats_[static_cast<std::size_t>(look.colour)]});
+                setFormat(static_cast<int>(brace), static_cast<int>(look.tag.size()),
+                          tagFormats_[static_cast<std::size_t>(look.colour)]);
                 break;
             }
-        }
-    }
-}
-
-void TTestHighlighter::colour(const QTextBlock& block) {
-    QTextBlock line = block;
-    line.setUserState(kColoured);
-    const QList<QTextLayout::FormatRange> formats = formatsOf(line.text(), line.blockNumber() == 0);
-    QTextLayout* layout = line.layout();
-    if (layout->formats() == formats) {
-        return;
-    }
-    layout->setFormats(formats);
-    document_.markContentsDirty(line.position(), line.length());
-}
-
-void TTestHighlighter::colourLines(const QTextBlock& first, int lastBlockNumber) {
-    QTextBlock block = first;
-    for (int number = first.blockNumber(); block.isValid() && number <= lastBlockNumber;
-         ++number, block = block.next()) {
-        if (block.userState() != kColoured) {
-            colour(block);
-        }
-    }
-}
-
-void TTestHighlighter::styleTitleLine() {
-    QTextBlock block = document_.firstBlock();
-    for (int line = 0; line < 2 && block.isValid(); ++line, block = block.next()) {
-        colour(block);
-    }
-}
-
-void TTestHighlighter::contentsChanged(int position, int /*removed*/, int added) {
-    QTextBlock block = document_.findBlock(position);
-    const QTextBlock last = document_.findBlock(position + added);
-    const int lastNumber = last.isValid() ? last.blockNumber() : document_.blockCount() - 1;
-    const int lines = lastNumber - block.blockNumber() + 1;
-    const bool atOnce = lines <= kLinesColouredAtOnce;
-    for (int line = 0; block.isValid() && line < lines; ++line, block = block.next()) {
-        if (atOnce) {
-            colour(block);
-        } else {
-            block.setUserState(kChanged);
         }
     }
 }

@@ -667,7 +667,11 @@ void TfrmEditManual::memoChanged() {
     }
 }
 
-void TfrmEditManual::StyleTitleLine() { cMemoMain_->highlighter().styleTitleLine(); }
+void TfrmEditManual::StyleTitleLine() {
+    // Restyling reports a change of the text although no character changed.
+    const QScopedValueRollback restyling(loading_, true);
+    cMemoMain_->highlighter().styleTitleLine();
+}
 
 void TfrmEditManual::InsertMarkup(const QString& markup, InsertMode mode) {
     cMemoMain_->setFocus();

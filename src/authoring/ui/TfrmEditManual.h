@@ -105,7 +105,7 @@ private:
     TextEditorSession session_;
     QString startFile_;
     bool guideShown_ = true;
-    // Set while the text is replaced rather than edited.
+    // Set while the text is replaced or restyled rather than edited.
     bool loading_ = false;
     bool pastePending_ = false;
     bool statusError_ = false;
