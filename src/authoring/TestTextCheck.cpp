@@ -42,8 +42,6 @@ struct LineCheck {
     QByteArray (*text)(QuestionKind kind);
 };
 
-QByteArray ownTag(QuestionKind kind) { return "{Q=" + QuestionKindName(kind) + '}'; }
-
 // The line is exactly the long tag of the kind ("{Q=single}", ...); runs on every line, so it
 // builds no text.
 bool isBareLongTag(const QByteArray& line, QuestionKind kind) {
@@ -57,7 +55,8 @@ const std::array<LineCheck, 10> kLineChecks = {{
      [](QuestionKind) { return Cp1251(u"Обозначение вопроса {Q} без текста вопроса"); }},
     {kAllKinds, [](const QByteArray& line, QuestionKind kind) { return isBareLongTag(line, kind); },
      [](QuestionKind kind) {
-         return Cp1251(u"Обозначение вопроса ") + ownTag(kind) + Cp1251(u" без текста вопроса");
+         return Cp1251(u"Обозначение вопроса ") + QuestionKindTag(kind) +
+                Cp1251(u" без текста вопроса");
      }},
     {kLengthLimitedKinds,
      [](const QByteArray& line, QuestionKind) {

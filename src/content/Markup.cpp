@@ -38,6 +38,8 @@ QByteArray QuestionKindName(QuestionKind kind) { return entryFor(kind).name; }
 
 QString QuestionKindTitle(QuestionKind kind) { return QString::fromUtf16(entryFor(kind).title); }
 
+QByteArray QuestionKindTag(QuestionKind kind) { return entryFor(kind).tag; }
+
 std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line) {
     // Most lines are answers; every tag starts with "{Q".
     if (!line.startsWith("{Q")) {

@@ -18,6 +18,9 @@ QByteArray QuestionKindName(QuestionKind kind);
 // The kind as the interface names it: "единичный выбор", ...
 QString QuestionKindTitle(QuestionKind kind);
 
+// The kind's own long tag: "{Q=single}", "{Q=multiple}", ...
+QByteArray QuestionKindTag(QuestionKind kind);
+
 struct QuestionTag {
     QuestionKind kind;
     int length;  // the question text starts after this many characters

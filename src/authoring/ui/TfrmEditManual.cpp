@@ -8,6 +8,7 @@
 #include "base/Cp1251.h"
 #include "base/Lines.h"
 #include "base/Rounding.h"
+#include "content/Markup.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
 #include "shell/TestLibrary.h"
@@ -100,17 +101,6 @@ bool startsGroup(int button) { return button == Undo || button == EditorSettings
 struct MarkupItem {
     const char16_t* caption;
     const char16_t* markup;
-};
-
-const MarkupItem kQuestionItems[] = {
-    {u"единичный выбор", u"{Q=single}"},
-    {u"множественный выбор", u"{Q=multiple}"},
-    {u"ручной ввод ответа", u"{Q=input}"},
-    {u"диапазон значений", u"{Q=range}"},
-    {u"принадлежность к интервалу", u"{Q=belong}"},
-    {u"последовательность вариантов", u"{Q=order}"},
-    {u"сопоставление вариантов", u"{Q=match}"},
-    {u"истинность утверждения", u"{Q=fact}"},
 };
 
 const MarkupItem kSettingsItems[] = {
@@ -219,19 +209,19 @@ void TfrmEditManual::createTopBar() {
 }
 
 void TfrmEditManual::createMenus() {
-    const auto addMarkupItems = [this](QMenu* menu, const auto& items, InsertMode mode) {
-        for (const MarkupItem& item : items) {
-            const QString markup = QString::fromUtf16(item.markup);
-            connect(menu->addAction(QString::fromUtf16(item.caption)), &QAction::triggered, this,
-                    [this, markup, mode] { InsertMarkup(markup, mode); });
-        }
-    };
     cAdvPopupMenuQuestion_ = new QMenu(this);
     cAdvPopupMenuQuestion_->setObjectName(QStringLiteral("cAdvPopupMenuQuestion"));
-    addMarkupItems(cAdvPopupMenuQuestion_, kQuestionItems, InsertMode::LineStart);
+    for (int kind = 0; kind < kQuestionKindCount; ++kind) {
+        const QuestionKind questionKind = static_cast<QuestionKind>(kind);
+        addMarkupItem(cAdvPopupMenuQuestion_, QuestionKindTitle(questionKind),
+                      QString::fromLatin1(QuestionKindTag(questionKind)), InsertMode::LineStart);
+    }
     cAdvPopupMenuSettings_ = new QMenu(this);
     cAdvPopupMenuSettings_->setObjectName(QStringLiteral("cAdvPopupMenuSettings"));
-    addMarkupItems(cAdvPopupMenuSettings_, kSettingsItems, InsertMode::Caret);
+    for (const MarkupItem& item : kSettingsItems) {
+        addMarkupItem(cAdvPopupMenuSettings_, QString::fromUtf16(item.caption),
+                      QString::fromUtf16(item.markup), InsertMode::Caret);
+    }
 
     cAdvPopupMenuEditorSettings_ = new QMenu(this);
     cAdvPopupMenuEditorSettings_->setObjectName(QStringLiteral("cAdvPopupMenuEditorSettings"));
@@ -266,6 +256,12 @@ QToolButton* TfrmEditManual::addToolButton(const char* name, const QString& hint
     button->setIconSize(kToolIconSize);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+void TfrmEditManual::addMarkupItem(QMenu* menu, const QString& caption, const QString& markup,
+                                   InsertMode mode) {
+    connect(menu->addAction(caption), &QAction::triggered, this,
+            [this, markup, mode] { InsertMarkup(markup, mode); });
 }
 
 void TfrmEditManual::createToolBar() {

@@ -74,6 +74,7 @@ private:
     void createTopBar();
     void createToolBar();
     void createMenus();
+    void addMarkupItem(QMenu* menu, const QString& caption, const QString& markup, InsertMode mode);
     void createTextArea();
     void createSavePanel();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* picture);
