@@ -3,7 +3,6 @@
 #include "authoring/EditorFiles.h"
 #include "base/Cp1251.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace quilmar {
@@ -43,10 +42,6 @@ QString UnwritableLineMessage(qsizetype lineNumber) {
                "Строка %1 содержит символы, которые невозможно сохранить в файле "
                "теста. Замените или удалите их и сохраните тест снова.")
         .arg(lineNumber);
-}
-
-QString FileFailureMessage(const QString& path, const QString& reason) {
-    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason;
 }
 
 TextEditorSession::TextEditorSession(QString testsFolder) : testsFolder_(std::move(testsFolder)) {}

@@ -35,8 +35,6 @@ QString UnsavedChangesQuestion();
 // Asked before a text with an error is saved; message is the check's (Windows-1251).
 QString SaveDespiteErrorQuestion(const QByteArray& message);
 QString UnwritableLineMessage(qsizetype lineNumber);
-// A file that could not be read or written: its name, then the system's reason.
-QString FileFailureMessage(const QString& path, const QString& reason);
 
 // What the text-mode editor knows about the test it edits, and the decisions it takes
 // without its window: the file the text came from, whether the text is saved, where the

@@ -8,6 +8,7 @@
 #include "content/Markup.h"
 #include "content/RecordContainer.h"
 #include "content/StringCipher.h"
+#include "widgets/PromptService.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -455,7 +456,7 @@ std::optional<QString> CreateLibraryFolder(const QString& programFolder) {
     if (CreateFolder(folder, &reason)) {
         return std::nullopt;
     }
-    return QDir::toNativeSeparators(folder) + QStringLiteral("\r\n") + reason;
+    return FileFailureMessage(folder, reason);
 }
 
 }  // namespace quilmar

@@ -70,4 +70,10 @@ inline QString ReplaceFileQuestion(const QString& path) {
     return QDir::toNativeSeparators(path) + QStringLiteral(" уже существует.\rЗаменить?");
 }
 
+// A file or folder that could not be read, written or made: its name, then the system's
+// reason on a line of its own.
+inline QString FileFailureMessage(const QString& path, const QString& reason) {
+    return QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason;
+}
+
 }  // namespace quilmar
