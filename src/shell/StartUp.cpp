@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace quilmar {
 
 bool LoadSettingsAndTheme(AppContext& context, ThemeFolder& folder, TTheme& theme,
@@ -24,14 +26,14 @@ StartDispatch DispatchCommandLine(const QStringList& arguments) {
         return {};
     }
     const QString& first = arguments.at(1);
-    if (first == QStringLiteral("/texteditor")) {
-        const bool withTest = arguments.size() > 2 && QFileInfo(arguments.at(2)).isFile();
-        return {StartTarget::TextEditor,
-                withTest ? QFileInfo(arguments.at(2)).absoluteFilePath() : QString(),
-                {}};
-    }
-    if (first == QStringLiteral("/editor")) {
-        return {StartTarget::Editor, {}, {}};
+    for (const auto& [switchText, editor] :
+         {std::pair{QStringLiteral("/texteditor"), StartTarget::TextEditor},
+          std::pair{QStringLiteral("/editor"), StartTarget::Editor}}) {
+        if (first == switchText) {
+            const bool withTest = arguments.size() > 2 && QFileInfo(arguments.at(2)).isFile();
+            return {editor, withTest ? QFileInfo(arguments.at(2)).absoluteFilePath() : QString(),
+                    {}};
+        }
     }
     const QFileInfo file(first);
     if (!file.isFile()) {

@@ -20,15 +20,15 @@ enum class StartTarget { StartWindow, TextEditor, Editor, TestFile };
 
 struct StartDispatch {
     StartTarget target = StartTarget::StartWindow;
-    // TestFile: the test to take, and its folder with a trailing separator. TextEditor: the
-    // test to open, when the second argument names an existing file.
+    // TestFile: the test to take, and its folder with a trailing separator. TextEditor and
+    // Editor: the test to open, when the second argument names an existing file.
     QString testPath;
     QString testDir;
 };
 
 // Decides from the first argument after the program's name, compared exactly: the two editor
-// switches, or an existing file taken as a test; anything else opens the start window. The
-// text-mode editor's switch may be followed by a test to open.
+// switches, or an existing file taken as a test; anything else opens the start window. Either
+// editor's switch may be followed by a test to open.
 StartDispatch DispatchCommandLine(const QStringList& arguments);
 
 }  // namespace quilmar

@@ -21,6 +21,11 @@ QString TPictureButton::stateFile(int state) const {
     return pictureName_ + QString::number(state) + QStringLiteral(".png");
 }
 
+void TPictureButton::setPictureName(const QString& pictureName) {
+    pictureName_ = pictureName;
+    showState(0);
+}
+
 void TPictureButton::showState(int state) {
     setPixmap(theme_.picture(stateFile(state), magentaSeeThrough_));
     if (fitsPicture_) {

@@ -6,6 +6,9 @@ namespace quilmar {
 
 class ThemeFolder;
 
+// The hint of a disabled button whose window comes with a later version of the program.
+inline QString LaterVersionHint() { return QStringLiteral("Появится в следующей версии программы"); }
+
 // A button that is a theme picture: "<name>0.png" at rest and "<name>1.png" under the mouse
 // (the "_s" and "_m" families are names like any other). Pictures are loaded from the theme
 // in use when they are needed; a hidden button takes a new theme's picture when it is shown.
@@ -17,6 +20,11 @@ public:
                    bool magentaSeeThrough = false);
 
     const QString& pictureName() const { return pictureName_; }
+    // Another family of pictures, shown at rest at once.
+    void setPictureName(const QString& pictureName);
+    // Shows the picture of the pointer being over the button (or not) while the pointer is
+    // elsewhere, for buttons that light up together.
+    void showLit(bool lit) { showState(lit ? 1 : 0); }
     // Keeps the button the size of its picture, also when the theme supplies it only later
     // (windows are made before the theme is applied, and show their pictures when shown).
     void fitToPicture();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quilmar {
 namespace {
 
@@ -111,23 +113,27 @@ INSTANTIATE_TEST_SUITE_P(Arguments, DispatchTest,
                                                         StartTarget::StartWindow},
                                            DispatchCase{"", StartTarget::StartWindow}));
 
-TEST(DispatchTextEditorTest, TakesAnExistingTestAsTheSecondArgument) {
+TEST(DispatchEditorTest, TakesAnExistingTestAsTheSecondArgument) {
     QTemporaryDir folder;
     const QString testPath = QDir(folder.path()).filePath(QStringLiteral("тест.qlm"));
     QFile file(testPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const QString relative = QDir::current().relativeFilePath(testPath);
-    const StartDispatch withTest =
-        DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/texteditor"), relative});
-    EXPECT_EQ(withTest.target, StartTarget::TextEditor);
-    EXPECT_EQ(withTest.testPath, QFileInfo(testPath).absoluteFilePath());
-    for (const QString& second :
-         {folder.path(), QDir(folder.path()).filePath(QStringLiteral("нет.qlm"))}) {
-        const StartDispatch without =
-            DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/texteditor"), second});
-        EXPECT_EQ(without.target, StartTarget::TextEditor);
-        EXPECT_TRUE(without.testPath.isEmpty()) << second.toStdString();
+    for (const auto& [switchText, editor] :
+         {std::pair{QStringLiteral("/texteditor"), StartTarget::TextEditor},
+          std::pair{QStringLiteral("/editor"), StartTarget::Editor}}) {
+        const StartDispatch withTest =
+            DispatchCommandLine({QStringLiteral("Quilmar"), switchText, relative});
+        EXPECT_EQ(withTest.target, editor);
+        EXPECT_EQ(withTest.testPath, QFileInfo(testPath).absoluteFilePath());
+        for (const QString& second :
+             {folder.path(), QDir(folder.path()).filePath(QStringLiteral("нет.qlm"))}) {
+            const StartDispatch without =
+                DispatchCommandLine({QStringLiteral("Quilmar"), switchText, second});
+            EXPECT_EQ(without.target, editor);
+            EXPECT_TRUE(without.testPath.isEmpty()) << second.toStdString();
+        }
     }
 }
 

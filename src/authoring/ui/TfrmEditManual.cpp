@@ -4,6 +4,7 @@
 #include "authoring/EditorText.h"
 #include "authoring/ui/EditorNavigator.h"
 #include "authoring/ui/TEditorMemo.h"
+#include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TTestHighlighter.h"
 #include "base/Cp1251.h"
 #include "base/Lines.h"
@@ -23,11 +24,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -49,12 +48,10 @@ constexpr QSize kToolIconSize(24, 24);
 constexpr int kStatusHeight = 22;
 constexpr int kTextGap = 6;
 // The save panel keeps its place relative to the window's centre.
-constexpr QSize kSavePanelSize(145, 64);
 constexpr QPoint kSavePanelDesignPosition(356, 241);
 // The guide's close button keeps its distance from the lower right corner.
 constexpr QPoint kHelpCloseFromCorner(89, 63);
 constexpr QSize kHelpCloseSize(25, 25);
-constexpr int kSavePanelShownMs = 500;
 
 constexpr char16_t kNoErrors[] = u"Ошибок нет";
 
@@ -162,11 +159,7 @@ TfrmEditManual::TfrmEditManual(AppContext& context, TTheme& theme, PromptService
     createMenus();
     createToolBar();
     createTextArea();
-    createSavePanel();
-    cTimerSave_ = new QTimer(this);
-    cTimerSave_->setObjectName(QStringLiteral("cTimerSave"));
-    cTimerSave_->setInterval(kSavePanelShownMs);
-    connect(cTimerSave_, &QTimer::timeout, this, &TfrmEditManual::hideSavePanel);
+    cPanelSave_ = new TSavePanel(this);
     connect(&theme.folder(), &ThemeFolder::themeChanged, this, &TfrmEditManual::loadToolPictures);
     connect(&theme, &TTheme::applied, this, &TfrmEditManual::showStatusColour);
     theme.registerWindow(this);
@@ -356,22 +349,6 @@ void TfrmEditManual::createTextArea() {
     cPanelStatus_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cPanelStatus_->setIndent(4);
     cPanelStatus_->setTextFormat(Qt::PlainText);
-}
-
-void TfrmEditManual::createSavePanel() {
-    cPanelSave_ = new QFrame(this);
-    cPanelSave_->setObjectName(QStringLiteral("cPanelSave"));
-    cPanelSave_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    cPanelSave_->setAutoFillBackground(true);
-    cPanelSave_->resize(kSavePanelSize);
-    auto* caption = new QLabel(QStringLiteral("Сохранение..."), cPanelSave_);
-    caption->setObjectName(QStringLiteral("cLabelPanelSave"));
-    caption->setGeometry(kMargin, 10, kSavePanelSize.width() - 2 * kMargin, 16);
-    cProgressBarSave_ = new QProgressBar(cPanelSave_);
-    cProgressBarSave_->setObjectName(QStringLiteral("cProgressBarSave"));
-    cProgressBarSave_->setTextVisible(false);
-    cProgressBarSave_->setGeometry(kMargin, 34, kSavePanelSize.width() - 2 * kMargin, 18);
-    cPanelSave_->hide();
 }
 
 void TfrmEditManual::loadToolPictures() {
@@ -588,15 +565,12 @@ void TfrmEditManual::saveText() {
 }
 
 bool TfrmEditManual::writeText(const QString& path, const QByteArrayList& lines) {
-    cProgressBarSave_->setRange(0, static_cast<int>(std::max<qsizetype>(lines.size() - 1, 0)));
-    cProgressBarSave_->setValue(0);
-    cPanelSave_->show();
-    cPanelSave_->repaint();
+    cPanelSave_->start(static_cast<int>(std::max<qsizetype>(lines.size() - 1, 0)));
     QString error;
     const bool written = WriteTextTestLines(
         path, lines,
         [this](qsizetype linesWritten) {
-            cProgressBarSave_->setValue(static_cast<int>(linesWritten - 1));
+            cPanelSave_->progress(static_cast<int>(linesWritten - 1));
         },
         &error);
     if (!written) {
@@ -604,15 +578,11 @@ bool TfrmEditManual::writeText(const QString& path, const QByteArrayList& lines)
         prompts_.showMessage(PromptIcon::Error, FileFailureMessage(path, error));
         return false;
     }
-    cTimerSave_->start();
+    cPanelSave_->finish();
     return true;
 }
 
-void TfrmEditManual::hideSavePanel() {
-    cTimerSave_->stop();
-    cPanelSave_->hide();
-    cProgressBarSave_->reset();
-}
+void TfrmEditManual::hideSavePanel() { cPanelSave_->hideNow(); }
 
 void TfrmEditManual::setCaption() { setWindowTitle(session_.caption()); }
 

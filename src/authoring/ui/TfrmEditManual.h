@@ -12,12 +12,9 @@
 
 class QAction;
 class QActionGroup;
-class QFrame;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QTextBrowser;
-class QTimer;
 class QToolButton;
 
 namespace quilmar {
@@ -26,6 +23,7 @@ class EditorNavigator;
 class PromptService;
 class TEditorMemo;
 class TPictureButton;
+class TSavePanel;
 class TTheme;
 struct AppContext;
 
@@ -76,7 +74,6 @@ private:
     void createMenus();
     void addMarkupItem(QMenu* menu, const QString& caption, const QString& markup, InsertMode mode);
     void createTextArea();
-    void createSavePanel();
     QToolButton* addToolButton(const char* name, const QString& hint, const char* picture);
     void layoutControls();
     void layoutToolBar();
@@ -124,9 +121,7 @@ private:
     QWidget* cPanelHelpClose_ = nullptr;
     TPictureButton* cImageHelpClose_ = nullptr;
     QLabel* cPanelStatus_ = nullptr;
-    QFrame* cPanelSave_ = nullptr;
-    QProgressBar* cProgressBarSave_ = nullptr;
-    QTimer* cTimerSave_ = nullptr;
+    TSavePanel* cPanelSave_ = nullptr;
 
     // Each item of the context menu with the rule that enables it when the menu opens.
     struct ContextItem {

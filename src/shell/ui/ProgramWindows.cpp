@@ -29,6 +29,7 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
       start_(context, folder, theme, updateCheck_, prompts, systemOpener(prompts)),
       test_(context, folder, theme, prompts, *this),
       editManual_(context, theme, prompts, *this),
+      editAutomatic_(context, theme, prompts, *this),
       changePassword_(passwords_, theme, prompts, &start_),
       options_(context, folder, theme, &start_),
       access_(passwords_, theme, prompts, &start_),
@@ -61,8 +62,10 @@ void ProgramWindows::open(const StartDispatch& dispatch) {
             test_.StartRun();
             return;
         case StartTarget::Editor:
-            // The simple-mode editor comes with a later version; its switch opens the start
-            // window.
+            startedForEditor_ = true;
+            editAutomatic_.setStartFile(dispatch.testPath);
+            showSimpleEditor();
+            return;
         case StartTarget::StartWindow:
             CentreWindow(start_);
             start_.show();
@@ -85,6 +88,9 @@ void ProgramWindows::showAfterRun(RunWindow window, const RunFigures& figures) {
 }
 
 void ProgramWindows::openTestFile(TestFileOpener& editor, const QString& path) {
+    if (auto* window = dynamic_cast<QWidget*>(&editor); window != accessEditor_.parentWidget()) {
+        accessEditor_.setParent(window, accessEditor_.windowFlags());
+    }
     accessEditor_.openTestFile(editor, path);
 }
 
@@ -96,15 +102,19 @@ void ProgramWindows::editorClosed() {
     options_.show();
 }
 
-void ProgramWindows::showTextEditor() {
-    CentreWindow(editManual_);
-    editManual_.show();
-    editManual_.raise();
-    editManual_.activateWindow();
+void ProgramWindows::showTextEditor() { showEditor(editManual_); }
+
+void ProgramWindows::showSimpleEditor() { showEditor(editAutomatic_); }
+
+void ProgramWindows::showEditor(QWidget& editor) {
+    CentreWindow(editor);
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
 }
 
 void ProgramWindows::wireStartWindow() {
-    start_.keepOpenWhileShowing({&test_, &editManual_});
+    start_.keepOpenWhileShowing({&test_, &editManual_, &editAutomatic_});
     QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
     QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
     QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {
@@ -141,6 +151,8 @@ void ProgramWindows::wireOptions() {
     QObject::connect(&changePassword_, &TfrmChangePassword::optionsWindowRequested,
                      [this] { options_.show(); });
     QObject::connect(&options_, &TfrmOptions::textEditorRequested, [this] { showTextEditor(); });
+    QObject::connect(&options_, &TfrmOptions::simpleEditorRequested,
+                     [this] { showSimpleEditor(); });
 }
 
 void ProgramWindows::openOptions() {

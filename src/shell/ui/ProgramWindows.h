@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/TfrmEditAutomatic.h"
 #include "authoring/ui/TfrmEditManual.h"
 #include "settings/PasswordStore.h"
 #include "settings/ui/PasswordWindows.h"
@@ -53,6 +54,8 @@ private:
     // Where the options button leads depends on the password.
     void openOptions();
     void showTextEditor();
+    void showSimpleEditor();
+    void showEditor(QWidget& editor);
 
     std::function<void()> endProgram_;
     PasswordStore passwords_;
@@ -60,6 +63,7 @@ private:
     TfrmStart start_;
     TfrmTest test_;
     TfrmEditManual editManual_;
+    TfrmEditAutomatic editAutomatic_;
     TfrmChangePassword changePassword_;
     TfrmOptions options_;
     TfrmAccess access_;
@@ -68,7 +72,7 @@ private:
     TRunResults results_;
     TfrmSkin chooser_;
     TfrmSetupPass setupPassword_;
-    // Owned by the text-mode editor, so it stays above the editor that asked.
+    // Owned by the editor that last asked for it, so it stays above that editor.
     TfrmAccessEditor accessEditor_;
     AppContext& context_;
     // Started by a command-line switch for an editor: closing the editor ends the program.

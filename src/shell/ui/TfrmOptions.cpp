@@ -67,6 +67,7 @@ TfrmOptions::TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme
         const bool availableNow = option.which == OptionsTarget::ThemeChooser ||
                                   option.which == OptionsTarget::PasswordChange ||
                                   option.which == OptionsTarget::Preferences ||
+                                  option.which == OptionsTarget::SimpleEditor ||
                                   option.which == OptionsTarget::TextEditor;
         setWindowAvailable(option.which, availableNow);
     }
@@ -93,8 +94,7 @@ void TfrmOptions::createControls(const ThemeFolder& folder) {
 void TfrmOptions::setWindowAvailable(OptionsTarget which, bool available) {
     TPictureButton* button = buttons_.at(which);
     button->setEnabled(available);
-    button->setToolTip(available ? QString()
-                                 : QStringLiteral("Появится в следующей версии программы"));
+    button->setToolTip(available ? QString() : LaterVersionHint());
 }
 
 void TfrmOptions::showEvent(QShowEvent* event) {

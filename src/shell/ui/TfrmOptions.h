@@ -31,7 +31,7 @@ public:
     TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme, QWidget* parent = nullptr);
 
     // A window that the program does not have yet keeps its button disabled, with a hint
-    // saying so. At first the simple-mode editor and the sorter are not available.
+    // saying so. At first the sorter is not available.
     void setWindowAvailable(OptionsTarget which, bool available);
 
 signals:

@@ -1,0 +1,868 @@
+#include "authoring/ui/TfrmEditAutomatic.h"
+
+#include "authoring/EditorFiles.h"
+#include "authoring/QuestionForms.h"
+#include "authoring/TextEditorSession.h"
+#include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/TSavePanel.h"
+#include "authoring/ui/TcEditFrames.h"
+#include "base/Cp1251.h"
+#include "base/Rounding.h"
+#include "settings/AppContext.h"
+#include "shell/TestLibrary.h"
+#include "testing/QuestionAttachments.h"
+#include "testing/QuestionPicture.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PromptService.h"
+#include "widgets/Theme.h"
+#include "widgets/ThemeFolder.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QToolButton>
+
+#include <utility>
+
+namespace quilmar {
+namespace {
+
+constexpr QSize kDesignClient(857, 602);
+constexpr int kMargin = 8;
+constexpr int kTopBarHeight = 41;
+constexpr int kTopButtonTop = 8;
+constexpr int kTopButtonStep = 104;
+constexpr int kHelpButtonSide = 30;
+constexpr QSize kHelpIconSize(24, 24);
+constexpr QRect kTitleLabel(432, 13, 92, 16);
+constexpr int kTitleLeft = 526;
+constexpr int kTitleTop = 9;
+constexpr int kTitleHeight = 23;
+constexpr int kTitleRightGap = 46;
+
+// The list row; left positions of controls that follow the right edge are given at the
+// design width.
+constexpr int kListLabelTop = 55;
+constexpr int kListButtonTop = 49;
+constexpr int kTotalLeft = 368;
+constexpr int kTotalWidth = 120;
+constexpr int kDownLeft = 492;
+constexpr int kUpLeft = 540;
+constexpr int kSettingsTestLeft = 699;
+constexpr int kListTop = 79;
+constexpr int kListHeight = 195;
+constexpr int kListWidthWithPreview = 574;
+constexpr int kListWidth = 841;
+constexpr QSize kPreviewSize(260, 195);
+constexpr int kPreviewLeft = 589;
+
+// The question area keeps its distance from the bottom edge.
+constexpr int kQuestionLabelTop = 284;
+constexpr int kMemoTop = 302;
+constexpr int kMemoWidth = 555;
+constexpr int kMemoHeight = 104;
+constexpr int kCommandLeft = 571;
+constexpr int kCommandStep = 28;
+constexpr int kTileLeft = 729;
+constexpr QSize kTileSize(120, 80);
+constexpr int kImageTop = 415;
+constexpr int kImageLabelTop = 418;
+constexpr int kImageLeft = 90;
+constexpr int kImageWidth = 444;
+constexpr int kBrowseLeft = 538;
+constexpr QSize kBrowseSize(25, 21);
+constexpr int kFramesTop = 457;
+constexpr int kLabelHeight = 16;
+
+// The kind choice: two rows of four tiles under the close cross.
+constexpr int kTileGap = 4;
+constexpr int kTilesTop = 26;
+constexpr int kKindPanelLeft = 195;
+constexpr QSize kKindPanelSize(2 * kMargin + 4 * 120 + 3 * kTileGap,
+                               kTilesTop + 2 * 80 + kTileGap + kMargin);
+constexpr QSize kCrossSize(17, 21);
+constexpr int kCrossInset = 4;
+
+constexpr QPoint kSavePanelWithPreview(230, 143);
+constexpr QPoint kSavePanel(364, 143);
+
+constexpr char16_t kCaption[] = u"Редактор тестов (простой режим)";
+constexpr char16_t kTotalPrefix[] = u"Всего вопросов: ";
+constexpr char16_t kQuestionChangedQuestion[] = u"Сохранить измененный вопрос?";
+constexpr char16_t kTitleMissing[] = u"Необходимо указать название теста.";
+constexpr char16_t kUnwritableQuestion[] =
+    u"Вопрос содержит символы, которые невозможно сохранить в файле теста. Замените или "
+    u"удалите их и сохраните вопрос снова.";
+constexpr char16_t kUnwritableTitle[] =
+    u"Название теста содержит символы, которые невозможно сохранить в файле теста. Замените "
+    u"или удалите их и сохраните тест снова.";
+
+struct KindTile {
+    QuestionKind kind;
+    const char* name;
+    const char* picture;
+};
+
+// In the order of the panel: the top row, then the bottom row.
+constexpr std::array<KindTile, kQuestionKindCount> kKindTiles = {{
+    {QuestionKind::Single, "cImageNewSingle", "newsingle"},
+    {QuestionKind::Multiple, "cImageNewMultiple", "newmultiple"},
+    {QuestionKind::Input, "cImageNewInput", "newinput"},
+    {QuestionKind::Range, "cImageNewRange", "newrange"},
+    {QuestionKind::Belong, "cImageNewBelong", "newbelong"},
+    {QuestionKind::Order, "cImageNewOrder", "neworder"},
+    {QuestionKind::Match, "cImageNewMatch", "newmatch"},
+    {QuestionKind::Fact, "cImageNewFact", "newfact"},
+}};
+constexpr int kRangeTile = 3;
+
+const KindTile& tileOf(QuestionKind kind) {
+    return kKindTiles[static_cast<std::size_t>(kind)];
+}
+
+const QList<FileFilter>& testFileFilters() {
+    static const QList<FileFilter> filters = {
+        {QStringLiteral("Файлы тестов (*.qlm)"), {QStringLiteral("*.qlm")}, QStringLiteral("qlm")},
+        {QStringLiteral("Все файлы (*.*)"), {QStringLiteral("*")}, QString()},
+    };
+    return filters;
+}
+
+int half(int value) { return static_cast<int>(RoundHalfEven(value / 2.0)); }
+
+// The memo's text as a question form holds it: lines separated by CR LF.
+std::optional<QByteArray> typedLines(QString text) {
+    return ToCp1251Exact(text.replace(u'\n', QStringLiteral("\r\n")));
+}
+
+QString shownLines(const QByteArray& typed) {
+    return FromCp1251(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+QUrl ProgramHelpPage() { return QUrl(QString::fromUtf8(QUILMAR_HELP_URL)); }
+
+TfrmEditAutomatic::TfrmEditAutomatic(AppContext& context, TTheme& theme, PromptService& prompts,
+                                     EditorNavigator& navigator, QWidget* parent)
+    : TEscapeWindow(parent),
+      context_(context),
+      theme_(theme),
+      prompts_(prompts),
+      navigator_(navigator),
+      session_(context.testSlots[0], context.container,
+               QDir(context.ExeDir).filePath(QString::fromLatin1(kLibraryFolderName))) {
+    setObjectName(QStringLiteral("frmEditAutomatic"));
+    setWindowTitle(session_.caption());
+    resize(kDesignClient);
+    setMinimumSize(kDesignClient);
+    questionArea_ = new QWidget(this);
+    questionArea_->setObjectName(QStringLiteral("cPanelQuestionArea"));
+    createTopBar();
+    createListArea();
+    createQuestionArea();
+    createPreview();
+    createFrames();
+    createKindPanel();
+    cPanelSave_ = new TSavePanel(this);
+    theme.registerWindow(this);
+    NewTest();
+}
+
+TfrmEditAutomatic::~TfrmEditAutomatic() = default;
+
+TPictureButton* TfrmEditAutomatic::addButton(QWidget* parent, const char* name,
+                                             const char* picture) {
+    auto* button = new TPictureButton(theme_.folder(), QString::fromLatin1(picture), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->fitToPicture();
+    return button;
+}
+
+void TfrmEditAutomatic::disableUntilLaterVersion(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(LaterVersionHint());
+}
+
+void TfrmEditAutomatic::createTopBar() {
+    cPanelTop_ = new QWidget(this);
+    cPanelTop_->setObjectName(QStringLiteral("cPanelTop"));
+    SetThemeRole(cPanelTop_, ThemeRole::TopPanel);
+    const std::array<std::pair<TPictureButton**, const char*>, 4> buttons = {{
+        {&cImageNew_, "editnewtest_s"},
+        {&cImageOpen_, "editopentest_s"},
+        {&cImageSave_, "editsavetest_s"},
+        {&cImageClose_, "editcansel_s"},
+    }};
+    const std::array<const char*, 4> names = {"cImageNew", "cImageOpen", "cImageSave",
+                                              "cImageClose"};
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        *buttons[index].first = addButton(cPanelTop_, names[index], buttons[index].second);
+        (*buttons[index].first)
+            ->move(kMargin + static_cast<int>(index) * kTopButtonStep, kTopButtonTop);
+    }
+    connect(cImageNew_, &TPictureButton::clicked, this, &TfrmEditAutomatic::NewTestCommand);
+    connect(cImageOpen_, &TPictureButton::clicked, this, &TfrmEditAutomatic::openWithDialog);
+    connect(cImageSave_, &TPictureButton::clicked, this, &TfrmEditAutomatic::SaveTest);
+    connect(cImageClose_, &TPictureButton::clicked, this, &QWidget::close);
+
+    auto* titleLabel = new QLabel(QStringLiteral("Название теста:"), cPanelTop_);
+    titleLabel->setObjectName(QStringLiteral("cLabelNameTest"));
+    titleLabel->setGeometry(kTitleLabel);
+    cEditNameTest_ = new QLineEdit(cPanelTop_);
+    cEditNameTest_->setObjectName(QStringLiteral("cEditNameTest"));
+    SetThemeRole(cEditNameTest_, ThemeRole::TextBox);
+    connect(cEditNameTest_, &QLineEdit::textEdited, this, [this] { session_.titleChanged(); });
+
+    cSpeedButtonHelp_ = new QToolButton(cPanelTop_);
+    cSpeedButtonHelp_->setObjectName(QStringLiteral("cSpeedButtonHelp"));
+    cSpeedButtonHelp_->setToolTip(QStringLiteral("Справка"));
+    cSpeedButtonHelp_->setAutoRaise(true);
+    cSpeedButtonHelp_->setIconSize(kHelpIconSize);
+    cSpeedButtonHelp_->setFocusPolicy(Qt::NoFocus);
+    FollowThemeChanges(theme_.folder(), *cSpeedButtonHelp_, [this] {
+        cSpeedButtonHelp_->setIcon(QIcon(theme_.folder().picture(QStringLiteral("btnhelp.png"))));
+    });
+    connect(cSpeedButtonHelp_, &QToolButton::clicked, this,
+            [this] { prompts_.openExternally(ProgramHelpPage()); });
+}
+
+void TfrmEditAutomatic::createListArea() {
+    cLabelList_ = new QLabel(QStringLiteral("Список вопросов:"), questionArea_);
+    cLabelList_->setObjectName(QStringLiteral("cLabelListQuestion"));
+    cLabelTotal_ = new QLabel(questionArea_);
+    cLabelTotal_->setObjectName(QStringLiteral("cLabelTotal"));
+    cImageDown_ = addButton(questionArea_, "cImageDown", "editdown_s");
+    cImageUp_ = addButton(questionArea_, "cImageUp", "editup_s");
+    cImageSettingsTest_ = addButton(questionArea_, "cImageSettingsTest", "editsettingstest_s");
+    disableUntilLaterVersion(cImageSettingsTest_);
+    connect(cImageDown_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveDown);
+    connect(cImageUp_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveUp);
+
+    cListQuestion_ = new QListView(questionArea_);
+    cListQuestion_->setObjectName(QStringLiteral("cListQuestion"));
+    // Every entry is one line, so the view never measures the rows it does not show.
+    cListQuestion_->setUniformItemSizes(true);
+    cListQuestion_->setSelectionMode(QAbstractItemView::SingleSelection);
+    cListQuestion_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cListQuestion_->setTextElideMode(Qt::ElideRight);
+    cListQuestion_->setModel(&session_.listModel());
+    SetThemeRole(cListQuestion_, ThemeRole::TextBox);
+    cListQuestion_->installEventFilter(this);
+    connect(cListQuestion_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!filling_) {
+                    listCurrentChanged(current.isValid() ? current.row() : -1);
+                }
+            });
+}
+
+void TfrmEditAutomatic::createQuestionArea() {
+    cLabelQuestion_ = new QLabel(QStringLiteral("Вопрос:"), questionArea_);
+    cLabelQuestion_->setObjectName(QStringLiteral("cLabelQuestion"));
+    cMemoQuestion_ = new QPlainTextEdit(questionArea_);
+    cMemoQuestion_->setObjectName(QStringLiteral("cMemoQuestion"));
+    cMemoQuestion_->setTabChangesFocus(true);
+    SetThemeRole(cMemoQuestion_, ThemeRole::TextBox);
+    cMemoQuestion_->installEventFilter(this);
+    connect(cMemoQuestion_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_) {
+            session_.questionChanged();
+        }
+    });
+
+    cImageCurrentQuestion_ = new QLabel(questionArea_);
+    cImageCurrentQuestion_->setObjectName(QStringLiteral("cImageCurrentQuestion"));
+    cImageCurrentQuestion_->resize(kTileSize);
+    FollowThemeChanges(theme_.folder(), *cImageCurrentQuestion_,
+                       [this] { showKindTile(session_.currentKind()); });
+
+    cImageClear_ = addButton(questionArea_, "cImageClear", "editclear_s");
+    cImageAdd_ = addButton(questionArea_, "cImageAdd", "editadd_s");
+    cImageRem_ = addButton(questionArea_, "cImageRem", "editrem_s");
+    cImageSettingsQuest_ = addButton(questionArea_, "cImageSettingsQuest", "editsettingsquest_s");
+    disableUntilLaterVersion(cImageSettingsQuest_);
+    connect(cImageClear_, &TPictureButton::clicked, this, &TfrmEditAutomatic::NewQuestion);
+    connect(cImageAdd_, &TPictureButton::clicked, this, &TfrmEditAutomatic::StoreForm);
+    connect(cImageRem_, &TPictureButton::clicked, this, &TfrmEditAutomatic::RemoveQuestion);
+
+    cLabelImage_ = new QLabel(QStringLiteral("Изображение:"), questionArea_);
+    cLabelImage_->setObjectName(QStringLiteral("cLabelImage"));
+    cEditImage_ = new QLineEdit(questionArea_);
+    cEditImage_->setObjectName(QStringLiteral("cEditImage"));
+    SetThemeRole(cEditImage_, ThemeRole::TextBox);
+    cEditImage_->installEventFilter(this);
+    connect(cEditImage_, &QLineEdit::textEdited, this, [this] { session_.questionChanged(); });
+    cImageBrowse_ = addButton(questionArea_, "cImageBrowse", "browsetext_m");
+    disableUntilLaterVersion(cImageBrowse_);
+}
+
+void TfrmEditAutomatic::createPreview() {
+    auto* panel = new QFrame(questionArea_);
+    panel->setObjectName(QStringLiteral("cPanelImage"));
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->resize(kPreviewSize);
+    cPanelImage_ = panel;
+    cPaintBox_ = new QLabel(panel);
+    cPaintBox_->setObjectName(QStringLiteral("cPaintBox"));
+    cPaintBox_->setAlignment(Qt::AlignCenter);
+    cPaintBox_->setGeometry(QRect(QPoint(0, 0), kPreviewSize));
+    cLabelSupported_ = new QLabel(panel);
+    cLabelSupported_->setObjectName(QStringLiteral("cLabelSupported"));
+    cLabelSupported_->setAlignment(Qt::AlignCenter);
+    cLabelSupported_->setWordWrap(true);
+    cLabelSupported_->setGeometry(QRect(QPoint(0, 0), kPreviewSize).adjusted(4, 4, -4, -4));
+    panel->hide();
+}
+
+void TfrmEditAutomatic::createFrames() {
+    const ThemeFolder& folder = theme_.folder();
+    cFrameEditInput_ = new TcFrameEditInput(folder, questionArea_);
+    frames_ = {
+        new TcFrameEditSingle(folder, questionArea_),
+        new TcFrameEditMultiple(folder, questionArea_),
+        cFrameEditInput_,
+        new TcFrameEditOrder(folder, questionArea_),
+        new TcFrameEditMatch(folder, questionArea_),
+        new TcFrameEditFact(folder, questionArea_),
+    };
+    for (TcEditFrame* frame : frames_) {
+        connect(frame, &TcEditFrame::edited, this, [this] { session_.questionChanged(); });
+        connect(frame, &TcEditFrame::storeRequested, this, &TfrmEditAutomatic::StoreForm);
+        connect(frame, &TcEditFrame::newQuestionRequested, this, &TfrmEditAutomatic::NewQuestion);
+        for (QWidget* browse : frame->findChildren<QWidget*>()) {
+            if (browse->objectName().startsWith(QStringLiteral("cImageBrowse"))) {
+                disableUntilLaterVersion(browse);
+            }
+        }
+    }
+}
+
+void TfrmEditAutomatic::createKindPanel() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("cPanelNewQuestion"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->resize(kKindPanelSize);
+    cPanelNewQuestion_ = panel;
+    for (std::size_t index = 0; index < kKindTiles.size(); ++index) {
+        const KindTile& tile = kKindTiles[index];
+        TPictureButton* button = addButton(panel, tile.name, tile.picture);
+        const int column = static_cast<int>(index % 4);
+        const int row = static_cast<int>(index / 4);
+        button->setGeometry(kMargin + column * (kTileSize.width() + kTileGap),
+                            kTilesTop + row * (kTileSize.height() + kTileGap), kTileSize.width(),
+                            kTileSize.height());
+        connect(button, &TPictureButton::clicked, this,
+                [this, kind = tile.kind] { chooseKind(kind); });
+        kindTiles_[index] = button;
+    }
+    cImageNewQuestionClose_ = addButton(panel, "cImageNewQuestionClose", "cross");
+    cImageNewQuestionClose_->setToolTip(QStringLiteral("Закрыть"));
+    cImageNewQuestionClose_->move(kKindPanelSize.width() - kCrossSize.width() - kCrossInset,
+                                  kCrossInset);
+    connect(cImageNewQuestionClose_, &TPictureButton::clicked, this,
+            &TfrmEditAutomatic::closeKindPanel);
+    // The cross turns grey while the pointer is over the tile beside it, and lights that tile
+    // while it is over the cross.
+    kindTiles_[kRangeTile]->installEventFilter(this);
+    cImageNewQuestionClose_->installEventFilter(this);
+    panel->hide();
+}
+
+void TfrmEditAutomatic::resizeEvent(QResizeEvent* event) {
+    TEscapeWindow::resizeEvent(event);
+    layoutControls();
+}
+
+void TfrmEditAutomatic::layoutControls() {
+    const int w = width();
+    const int h = height();
+    const int dx = w - kDesignClient.width();
+    const int dy = h - kDesignClient.height();
+    cPanelTop_->setGeometry(0, 0, w, kTopBarHeight);
+    cEditNameTest_->setGeometry(kTitleLeft, kTitleTop, w - kTitleLeft - kTitleRightGap,
+                                kTitleHeight);
+    cSpeedButtonHelp_->setGeometry(w - kMargin - kHelpButtonSide,
+                                   (kTopBarHeight - kHelpButtonSide) / 2, kHelpButtonSide,
+                                   kHelpButtonSide);
+
+    // The question area's children are placed in window coordinates less the top bar.
+    questionArea_->setGeometry(0, kTopBarHeight, w, h - kTopBarHeight);
+    const auto place = [](QWidget* control, int left, int top) {
+        control->move(left, top - kTopBarHeight);
+    };
+    const auto placeRect = [](QWidget* control, int left, int top, int width, int height) {
+        control->setGeometry(left, top - kTopBarHeight, width, height);
+    };
+    placeRect(cLabelList_, kMargin, kListLabelTop, kTotalLeft - kMargin, kLabelHeight);
+    placeRect(cLabelTotal_, dx + kTotalLeft, kListLabelTop, kTotalWidth, kLabelHeight);
+    place(cImageDown_, dx + kDownLeft, kListButtonTop);
+    place(cImageUp_, dx + kUpLeft, kListButtonTop);
+    place(cImageSettingsTest_, dx + kSettingsTestLeft, kListButtonTop);
+    placeRect(cListQuestion_, kMargin, kListTop,
+              dx + (previewShown_ ? kListWidthWithPreview : kListWidth), kListHeight + dy);
+    place(cPanelImage_, dx + kPreviewLeft, dy + kListTop);
+
+    placeRect(cLabelQuestion_, kMargin, dy + kQuestionLabelTop, kMemoWidth, kLabelHeight);
+    placeRect(cMemoQuestion_, kMargin, dy + kMemoTop, dx + kMemoWidth, kMemoHeight);
+    int commandTop = dy + kMemoTop;
+    for (QWidget* command : {cImageClear_, cImageAdd_, cImageRem_, cImageSettingsQuest_}) {
+        place(command, dx + kCommandLeft, commandTop);
+        commandTop += kCommandStep;
+    }
+    place(cImageCurrentQuestion_, dx + kTileLeft, dy + kMemoTop);
+    placeRect(cLabelImage_, kMargin, dy + kImageLabelTop, kImageLeft - kMargin, kLabelHeight);
+    placeRect(cEditImage_, kImageLeft, dy + kImageTop, dx + kImageWidth, kBrowseSize.height());
+    place(cImageBrowse_, dx + kBrowseLeft, dy + kImageTop);
+    for (TcEditFrame* frame : frames_) {
+        placeRect(frame, 0, dy + kFramesTop, std::max(w, TcEditFrame::kDesignWidth),
+                  TcEditFrame::kFrameHeight);
+    }
+
+    const QPoint save = previewShown_ ? kSavePanelWithPreview : kSavePanel;
+    cPanelSave_->move(half(dx) + save.x(), half(dy) + save.y());
+    const QRect memo = cMemoQuestion_->geometry().translated(0, kTopBarHeight);
+    cPanelNewQuestion_->move(half(dx) + kKindPanelLeft, memo.top() + half(memo.height()) -
+                                                            half(kKindPanelSize.height()));
+}
+
+// ---------------------------------------------------------------- the test
+
+void TfrmEditAutomatic::showEvent(QShowEvent* event) {
+    TEscapeWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    NewTest();
+    const QString startFile = std::exchange(startFile_, QString());
+    if (QFileInfo(startFile).isFile()) {
+        resetForm();
+        navigator_.openTestFile(*this, startFile);
+    }
+}
+
+void TfrmEditAutomatic::closeEvent(QCloseEvent* event) {
+    if (!mayLeaveTest()) {
+        event->ignore();
+        return;
+    }
+    NewTest();
+    TEscapeWindow::closeEvent(event);
+    navigator_.editorClosed();
+}
+
+void TfrmEditAutomatic::NewTest() {
+    session_.newTest();
+    {
+        const QScopedValueRollback filling(filling_, true);
+        cEditNameTest_->clear();
+    }
+    setKindPanelShown(true);
+    resetForm();
+    showFrameOf(QuestionKind::Single);
+    updateTotal();
+    setCaption();
+}
+
+void TfrmEditAutomatic::NewTestCommand() {
+    if (mayLeaveTest()) {
+        NewTest();
+    }
+}
+
+void TfrmEditAutomatic::openWithDialog() {
+    if (!mayLeaveTest()) {
+        return;
+    }
+    resetForm();
+    const std::optional<QString> path =
+        prompts_.chooseOpenFile({session_.dialogFolder(), testFileFilters()});
+    if (!path || !QFileInfo(*path).isFile()) {
+        return;
+    }
+    navigator_.openTestFile(*this, *path);
+}
+
+void TfrmEditAutomatic::OpenTestFile(const QString& path) {
+    session_.rememberFolderOf(path);
+    NewTest();
+    const SimpleEditorSession::OpenResult opened = session_.openTest(path);
+    updateTotal();
+    if (!opened.load.loaded) {
+        prompts_.showMessage(PromptIcon::Error, FileFailureMessage(path, opened.load.error));
+        return;
+    }
+    {
+        const QScopedValueRollback filling(filling_, true);
+        cEditNameTest_->setText(FromCp1251(opened.title));
+    }
+    setKindPanelShown(false);
+    if (session_.questionCount() > 0) {
+        showQuestion(0);
+    }
+    setCaption();
+    cListQuestion_->setFocus();
+}
+
+bool TfrmEditAutomatic::SaveTest() {
+    if (!mayLeaveQuestion()) {
+        return false;
+    }
+    resetForm();
+    const QString title = cEditNameTest_->text();
+    if (title.isEmpty()) {
+        prompts_.showMessage(PromptIcon::Warning, QString::fromUtf16(kTitleMissing));
+        return false;
+    }
+    const std::optional<QByteArray> titleBytes = ToCp1251Exact(title);
+    if (!titleBytes) {
+        prompts_.showMessage(PromptIcon::Warning, QString::fromUtf16(kUnwritableTitle));
+        return false;
+    }
+    const std::optional<SaveFileChoice> choice = prompts_.chooseSaveFile(
+        {session_.proposedFileName(title), testFileFilters(), session_.dialogFolder()});
+    if (!choice) {
+        return false;
+    }
+    session_.rememberFolderOf(choice->path);
+    const QString path = EnsureExtension(choice->path, QString::fromLatin1(kTestFileExtension));
+    if (session_.asksBeforeReplacing(path) &&
+        prompts_.showMessage(PromptIcon::Warning, ReplaceFileQuestion(path),
+                             PromptButtons::YesNo) != PromptAnswer::Yes) {
+        return false;
+    }
+    cPanelSave_->start(session_.questionCount());
+    QString error;
+    if (!session_.save(
+            path, *titleBytes, [this](int written) { cPanelSave_->progress(written); }, &error)) {
+        cPanelSave_->hideNow();
+        prompts_.showMessage(PromptIcon::Error, FileFailureMessage(path, error));
+        return false;
+    }
+    cPanelSave_->finish();
+    setCaption();
+    context_.LibraryFresh = false;
+    return true;
+}
+
+void TfrmEditAutomatic::hideSavePanel() { cPanelSave_->hideNow(); }
+
+bool TfrmEditAutomatic::mayLeaveQuestion() {
+    if (!session_.questionEdited()) {
+        return true;
+    }
+    if (prompts_.showMessage(PromptIcon::Information, QString::fromUtf16(kQuestionChangedQuestion),
+                             PromptButtons::YesNo) == PromptAnswer::Yes) {
+        return storeInto(session_.editedIndex());
+    }
+    // The edits are dropped: whatever comes next replaces the form.
+    session_.resetForm();
+    return true;
+}
+
+bool TfrmEditAutomatic::mayLeaveTest() {
+    if (!mayLeaveQuestion()) {
+        return false;
+    }
+    if (!session_.asksAboutTest()) {
+        return true;
+    }
+    switch (prompts_.showMessage(PromptIcon::Warning, UnsavedChangesQuestion(),
+                                 PromptButtons::YesNoCancel)) {
+        case PromptAnswer::Yes:
+            return SaveTest();
+        case PromptAnswer::No:
+            return true;
+        case PromptAnswer::Ok:
+        case PromptAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TfrmEditAutomatic::setCaption() { setWindowTitle(session_.caption()); }
+
+void TfrmEditAutomatic::updateTotal() {
+    cLabelTotal_->setText(QString::fromUtf16(kTotalPrefix) +
+                          QString::number(session_.questionCount()));
+}
+
+// ---------------------------------------------------------------- the question on the form
+
+void TfrmEditAutomatic::setKindPanelShown(bool shown) {
+    kindPanelShown_ = shown;
+    questionArea_->setEnabled(!shown);
+    cImageNewQuestionClose_->setPictureName(QStringLiteral("cross"));
+    kindTiles_[kRangeTile]->showLit(false);
+    cPanelNewQuestion_->setVisible(shown);
+    cPanelNewQuestion_->raise();
+}
+
+void TfrmEditAutomatic::resetForm() {
+    session_.resetForm();
+    setEditingExisting(false);
+    selectRow(-1);
+    {
+        const QScopedValueRollback filling(filling_, true);
+        cMemoQuestion_->clear();
+        cEditImage_->clear();
+        for (TcEditFrame* frame : frames_) {
+            frame->clearFrame();
+        }
+    }
+    if (questionArea_->isEnabled()) {
+        cMemoQuestion_->setFocus();
+        cMemoQuestion_->moveCursor(QTextCursor::Start);
+    }
+    showPreviewText(QString());
+    cPanelImage_->hide();
+    previewShown_ = false;
+    layoutControls();
+}
+
+void TfrmEditAutomatic::setEditingExisting(bool existing) {
+    cImageAdd_->setPictureName(existing ? QStringLiteral("editaccept_s")
+                                        : QStringLiteral("editadd_s"));
+}
+
+void TfrmEditAutomatic::showFrameOf(QuestionKind kind) {
+    for (TcEditFrame* frame : frames_) {
+        frame->setEnabled(false);
+    }
+    if (EditFrameOf(kind) == EditFrame::Input) {
+        cFrameEditInput_->setHeader(InputFrameHeader(kind));
+    }
+    TcEditFrame* frame = frames_[static_cast<std::size_t>(EditFrameOf(kind))];
+    frame->setEnabled(true);
+    frame->raise();
+    showKindTile(kind);
+}
+
+void TfrmEditAutomatic::showKindTile(QuestionKind kind) {
+    cImageCurrentQuestion_->setPixmap(
+        theme_.folder().picture(QString::fromLatin1(tileOf(kind).picture) + QStringLiteral("0.png")));
+}
+
+void TfrmEditAutomatic::NewQuestion() {
+    if (!mayLeaveQuestion()) {
+        return;
+    }
+    setKindPanelShown(true);
+    resetForm();
+}
+
+void TfrmEditAutomatic::chooseKind(QuestionKind kind) {
+    setKindPanelShown(false);
+    resetForm();
+    session_.chooseKind(kind);
+    showFrameOf(kind);
+}
+
+void TfrmEditAutomatic::closeKindPanel() { setKindPanelShown(false); }
+
+std::optional<QuestionForm> TfrmEditAutomatic::readForm() {
+    const std::optional<QByteArray> text = typedLines(cMemoQuestion_->toPlainText());
+    const std::optional<QByteArray> picture = ToCp1251Exact(cEditImage_->text());
+    const QuestionKind kind = session_.currentKind();
+    const std::optional<FrameFields> fields =
+        frames_[static_cast<std::size_t>(EditFrameOf(kind))]->fields();
+    if (!text || !picture || !fields) {
+        return std::nullopt;
+    }
+    return QuestionForm{kind, *text, *picture, session_.currentParams(), session_.currentNotes(),
+                        *fields};
+}
+
+int TfrmEditAutomatic::selectedRow() const {
+    const QModelIndexList selected = cListQuestion_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+bool TfrmEditAutomatic::StoreForm() { return storeInto(selectedRow()); }
+
+bool TfrmEditAutomatic::storeInto(int target) {
+    const bool appending = !session_.editingExisting();
+    const std::optional<QuestionForm> form = readForm();
+    const SimpleEditorSession::StoreResult result =
+        form ? session_.store(*form, target) : SimpleEditorSession::StoreResult{};
+    if (!result.stored) {
+        prompts_.showMessage(PromptIcon::Warning,
+                             form ? result.failure : QString::fromUtf16(kUnwritableQuestion));
+        if (session_.questionCount() > 0 && session_.editedIndex() != -1) {
+            selectRow(session_.editedIndex());
+        }
+        return false;
+    }
+    session_.setEditedIndex(selectedRow());
+    if (appending) {
+        cListQuestion_->scrollTo(session_.listModel().index(result.index));
+    }
+    resetForm();
+    updateTotal();
+    return true;
+}
+
+void TfrmEditAutomatic::selectRow(int row) {
+    const QScopedValueRollback filling(filling_, true);
+    QItemSelectionModel* selection = cListQuestion_->selectionModel();
+    if (row < 0) {
+        selection->clear();
+        return;
+    }
+    selection->setCurrentIndex(session_.listModel().index(row),
+                               QItemSelectionModel::ClearAndSelect);
+    cListQuestion_->scrollTo(session_.listModel().index(row));
+}
+
+void TfrmEditAutomatic::listCurrentChanged(int row) {
+    if (row < 0) {
+        return;
+    }
+    if (session_.questionEdited()) {
+        const int edited = session_.editedIndex();
+        if (prompts_.showMessage(PromptIcon::Information,
+                                 QString::fromUtf16(kQuestionChangedQuestion),
+                                 PromptButtons::YesNo) == PromptAnswer::Yes) {
+            if (!storeInto(edited)) {
+                return;
+            }
+        } else {
+            session_.resetForm();
+        }
+    }
+    showQuestion(row);
+}
+
+void TfrmEditAutomatic::showQuestion(int row) {
+    const QuestionForm form = session_.select(row);
+    setEditingExisting(true);
+    selectRow(row);
+    {
+        const QScopedValueRollback filling(filling_, true);
+        cMemoQuestion_->setPlainText(shownLines(form.questionText));
+        cEditImage_->setText(FromCp1251(form.picture));
+    }
+    showFrameOf(form.kind);
+    frames_[static_cast<std::size_t>(EditFrameOf(form.kind))]->showFields(form.fields);
+    RefreshPreview();
+}
+
+void TfrmEditAutomatic::RemoveQuestion() {
+    const int row = selectedRow();
+    if (row < 0) {
+        return;
+    }
+    const int next = session_.remove(row);
+    if (next < 0) {
+        resetForm();
+    } else {
+        showQuestion(next);
+    }
+    updateTotal();
+}
+
+void TfrmEditAutomatic::MoveUp() {
+    const int row = selectedRow();
+    if (row >= 0 && session_.moveUp(row)) {
+        selectRow(row - 1);
+    }
+}
+
+void TfrmEditAutomatic::MoveDown() {
+    const int row = selectedRow();
+    if (row >= 0 && session_.moveDown(row)) {
+        selectRow(row + 1);
+    }
+}
+
+// ---------------------------------------------------------------- the picture preview
+
+QString TfrmEditAutomatic::testFolder() const {
+    const QString file = session_.editorFile();
+    return file.isEmpty() ? session_.dialogFolder() : QFileInfo(file).absolutePath();
+}
+
+void TfrmEditAutomatic::showPreviewText(const QString& text) {
+    cLabelSupported_->setText(text);
+    cLabelSupported_->setVisible(!text.isEmpty());
+}
+
+void TfrmEditAutomatic::RefreshPreview() {
+    cPanelImage_->hide();
+    previewShown_ = false;
+    const QString name = cEditImage_->text();
+    const QuestionPicture picture = ResolveQuestionPicture(
+        ResolveTestPath(testFolder() + u'/', ToCp1251(name)), !name.isEmpty());
+    if (picture.state != PictureState::None) {
+        const bool decoded = picture.state == PictureState::Decoded;
+        cPaintBox_->setPixmap(decoded ? QPixmap::fromImage(picture.image.scaled(
+                                            FitIntoBox(picture.image.size(), kPreviewSize),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                                      : QPixmap());
+        showPreviewText(picture.placeholder);
+        previewShown_ = true;
+        cPanelImage_->show();
+    }
+    layoutControls();
+}
+
+// ---------------------------------------------------------------- keys and pointer
+
+bool TfrmEditAutomatic::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.key() == Qt::Key_Escape) {
+                NewQuestion();
+                return true;
+            }
+            if (isEnter(key) && watched != cMemoQuestion_) {
+                StoreForm();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            if (watched == cListQuestion_) {
+                session_.setEditedIndex(selectedRow());
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == cEditImage_) {
+                RefreshPreview();
+            }
+            break;
+        case QEvent::Enter:
+            if (watched == cImageNewQuestionClose_) {
+                cImageNewQuestionClose_->setPictureName(QStringLiteral("crossgray"));
+                kindTiles_[kRangeTile]->showLit(true);
+            } else if (watched == kindTiles_[kRangeTile]) {
+                cImageNewQuestionClose_->setPictureName(QStringLiteral("crossgray"));
+            }
+            break;
+        case QEvent::Leave:
+            if (watched == cImageNewQuestionClose_) {
+                kindTiles_[kRangeTile]->showLit(false);
+            }
+            if (watched == cImageNewQuestionClose_ || watched == kindTiles_[kRangeTile]) {
+                cImageNewQuestionClose_->setPictureName(QStringLiteral("cross"));
+            }
+            break;
+        default:
+            break;
+    }
+    return TEscapeWindow::eventFilter(watched, event);
+}
+
+}  // namespace quilmar
