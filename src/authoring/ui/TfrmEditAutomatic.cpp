@@ -96,9 +96,6 @@ constexpr char16_t kCaption[] = u"Редактор тестов (простой 
 constexpr char16_t kTotalPrefix[] = u"Всего вопросов: ";
 constexpr char16_t kQuestionChangedQuestion[] = u"Сохранить измененный вопрос?";
 constexpr char16_t kTitleMissing[] = u"Необходимо указать название теста.";
-constexpr char16_t kUnwritableQuestion[] =
-    u"Вопрос содержит символы, которые невозможно сохранить в файле теста. Замените или "
-    u"удалите их и сохраните вопрос снова.";
 constexpr char16_t kUnwritableTitle[] =
     u"Название теста содержит символы, которые невозможно сохранить в файле теста. Замените "
     u"или удалите их и сохраните тест снова.";
@@ -463,9 +460,9 @@ void TfrmEditAutomatic::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmEditAutomatic::NewTest() {
-    session_.newTest();
     {
         const QScopedValueRollback filling(filling_, true);
+        session_.newTest();
         cEditNameTest_->clear();
     }
     setKindPanelShown(true);
@@ -495,9 +492,12 @@ void TfrmEditAutomatic::openWithDialog() {
 }
 
 void TfrmEditAutomatic::OpenTestFile(const QString& path) {
-    session_.rememberFolderOf(path);
     NewTest();
-    const SimpleEditorSession::OpenResult opened = session_.openTest(path);
+    SimpleEditorSession::OpenResult opened;
+    {
+        const QScopedValueRollback listChanging(filling_, true);
+        opened = session_.openTest(path);
+    }
     updateTotal();
     if (!opened.load.loaded) {
         prompts_.showMessage(PromptIcon::Error, FileFailureMessage(path, opened.load.error));
@@ -694,17 +694,18 @@ bool TfrmEditAutomatic::StoreForm() { return storeInto(selectedRow()); }
 bool TfrmEditAutomatic::storeInto(int target) {
     const bool appending = !session_.editingExisting();
     const std::optional<QuestionForm> form = readForm();
-    const SimpleEditorSession::StoreResult result =
-        form ? session_.store(*form, target) : SimpleEditorSession::StoreResult{};
+    SimpleEditorSession::StoreResult result;
+    if (form) {
+        const QScopedValueRollback listChanging(filling_, true);
+        result = session_.store(*form, target);
+    }
     if (!result.stored) {
-        prompts_.showMessage(PromptIcon::Warning,
-                             form ? result.failure : QString::fromUtf16(kUnwritableQuestion));
+        prompts_.showMessage(PromptIcon::Warning, form ? result.failure : UnwritableFormTextMessage());
         if (session_.questionCount() > 0 && session_.editedIndex() != -1) {
             selectRow(session_.editedIndex());
         }
         return false;
     }
-    session_.setEditedIndex(selectedRow());
     if (appending) {
         cListQuestion_->scrollTo(session_.listModel().index(result.index));
     }
@@ -763,7 +764,11 @@ void TfrmEditAutomatic::RemoveQuestion() {
     if (row < 0) {
         return;
     }
-    const int next = session_.remove(row);
+    int next = -1;
+    {
+        const QScopedValueRollback listChanging(filling_, true);
+        next = session_.remove(row);
+    }
     if (next < 0) {
         resetForm();
     } else {
@@ -773,17 +778,13 @@ void TfrmEditAutomatic::RemoveQuestion() {
 }
 
 void TfrmEditAutomatic::MoveUp() {
-    const int row = selectedRow();
-    if (row >= 0 && session_.moveUp(row)) {
-        selectRow(row - 1);
-    }
+    const QScopedValueRollback listChanging(filling_, true);
+    session_.moveUp(selectedRow());
 }
 
 void TfrmEditAutomatic::MoveDown() {
-    const int row = selectedRow();
-    if (row >= 0 && session_.moveDown(row)) {
-        selectRow(row + 1);
-    }
+    const QScopedValueRollback listChanging(filling_, true);
+    session_.moveDown(selectedRow());
 }
 
 // ---------------------------------------------------------------- the picture preview
