@@ -31,8 +31,8 @@ StartDispatch DispatchCommandLine(const QStringList& arguments) {
           std::pair{QStringLiteral("/editor"), StartTarget::Editor}}) {
         if (first == switchText) {
             const bool withTest = arguments.size() > 2 && QFileInfo(arguments.at(2)).isFile();
-            return {editor, withTest ? QFileInfo(arguments.at(2)).absoluteFilePath() : QString(),
-                    {}};
+            return {
+                editor, withTest ? QFileInfo(arguments.at(2)).absoluteFilePath() : QString(), {}};
         }
     }
     const QFileInfo file(first);

@@ -2,16 +2,23 @@
 
 #include "authoring/EditorFiles.h"
 #include "authoring/ui/TEditorMemo.h"
+#include "authoring/ui/TfrmEditAutomatic.h"
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
+#include "testing/ui/TcArrangeFrame.h"
+#include "testing/ui/TfrmTest.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +30,16 @@ namespace {
 void click(QWidget* control) {
     ASSERT_NE(control, nullptr);
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// Types text as the keyboard would, letters of any alphabet included.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(widget, &key);
+        }
+    }
 }
 
 // Every window of the program on the default theme, with no password, no update check and
@@ -62,6 +79,9 @@ protected:
     }
 
     static TfrmEditManual* editor() { return window<TfrmEditManual>("frmEditManual"); }
+    static TfrmEditAutomatic* simpleEditor() {
+        return window<TfrmEditAutomatic>("frmEditAutomatic");
+    }
 
     // From the start window through the options menu into the editor.
     void openEditorThroughTheOptions() {
@@ -136,6 +156,260 @@ TEST_F(ProgramWindowsTest, AStartTestBehindAPasswordOpensOnceItIsGiven) {
     EXPECT_FALSE(editor()->guideShown());
     EXPECT_EQ(editor()->session().editorFile(), path);
     EXPECT_EQ(control<TEditorMemo>("frmEditManual", "cMemoMain")->lines(), QStringList{"[Тест]"});
+}
+
+TEST_F(ProgramWindowsTest, TheEditorSwitchOpensTheSimpleEditorAndItsCloseEndsTheProgram) {
+    windows_.open({StartTarget::Editor, {}, {}});
+    ASSERT_TRUE(simpleEditor()->isVisible());
+    EXPECT_TRUE(control("frmEditAutomatic", "cPanelNewQuestion")->isVisible());
+    EXPECT_FALSE(window("frmStart")->isVisible());
+    simpleEditor()->close();
+    EXPECT_EQ(programEnds_, 1);
+}
+
+TEST_F(ProgramWindowsTest, TheOptionsMenuOpensTheSimpleEditorAndTheStartWindowWaitsForIt) {
+    windows_.open({});
+    click(control("frmStart", "cImageOptions"));
+    auto* button = control("frmOptions", "cImageEditTestAutomatic");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().isEmpty());
+    click(button);
+    ASSERT_TRUE(simpleEditor()->isVisible());
+    EXPECT_FALSE(window("frmOptions")->isVisible());
+
+    window("frmStart")->close();
+    EXPECT_FALSE(simpleEditor()->isVisible()) << "the start window asks the editor to close";
+    EXPECT_EQ(programEnds_, 0);
+    EXPECT_TRUE(window("frmOptions")->isVisible()) << "the closed editor returns to the options";
+}
+
+TEST_F(ProgramWindowsTest, TheSimpleEditorOpensItsStartTestBehindThePasswordAboveItself) {
+    context_.settings.Password = "Secret";
+    test::TempFolder folder;
+    const QString path = folder.path(QStringLiteral("тест.qlm"));
+    ASSERT_TRUE(WriteTextTestLines(
+        path, {Cp1251(u"[Тест]"), {}, Cp1251(u"{Q}Вопрос"), Cp1251(u"{A}да")}, {}, nullptr));
+    windows_.open({StartTarget::Editor, path, {}});
+    auto* prompt = window<TfrmAccessEditor>("frmAccessEditor");
+    ASSERT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->parentWidget(), simpleEditor()) << "the prompt stays above the editor";
+    EXPECT_TRUE(simpleEditor()->session().editorFile().isEmpty());
+    prompt->findChild<QLineEdit*>(QStringLiteral("cEditPassword"))->setText("Secret");
+    prompt->done();
+    EXPECT_EQ(simpleEditor()->session().editorFile(), path);
+    EXPECT_EQ(simpleEditor()->session().questionCount(), 1);
+}
+
+// The whole way of a test made in the simple editor: one question of each kind, saved,
+// reopened in both editors unchanged and taken with every question answered right.
+class SimpleEditorRoundTripTest : public ProgramWindowsTest {
+protected:
+    QWidget* editorControl(const char* name) { return control("frmEditAutomatic", name); }
+
+    template <typename Control = QWidget>
+    Control* inFrame(const char* frame, const QString& name) {
+        auto* found = editorControl(frame)->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << frame << " " << name.toStdString();
+        return found;
+    }
+
+    void startQuestion(const char* tile, const QString& question) {
+        if (!editorControl("cPanelNewQuestion")->isVisible()) {
+            click(editorControl("cImageClear"));
+        }
+        click(editorControl(tile));
+        typeText(editorControl("cMemoQuestion"), question);
+    }
+
+    void fill(const char* frame, const QString& field, const QStringList& texts) {
+        for (qsizetype index = 0; index < texts.size(); ++index) {
+            typeText(inFrame(frame, field + QString::number(index + 1)), texts[index]);
+        }
+    }
+
+    void store() {
+        click(editorControl("cImageAdd"));
+        EXPECT_TRUE(prompts_.shownTexts().isEmpty())
+            << prompts_.shownTexts().join(u'|').toStdString();
+    }
+
+    void makeEveryKind() {
+        startQuestion("cImageNewSingle", QStringLiteral("Один выбор"));
+        fill("cFrameEditSingle", QStringLiteral("cEditAnswer"), {"a", "b"});
+        click(inFrame("cFrameEditSingle", QStringLiteral("cImageRadioAnswer2")));
+        store();
+        startQuestion("cImageNewMultiple", QStringLiteral("Несколько"));
+        fill("cFrameEditMultiple", QStringLiteral("cEditAnswer"), {"a", "b", "c"});
+        click(inFrame("cFrameEditMultiple", QStringLiteral("cImageCheckAnswer1")));
+        click(inFrame("cFrameEditMultiple", QStringLiteral("cImageCheckAnswer3")));
+        store();
+        struct Typed {
+            const char* tile;
+            const char16_t* question;
+            const char16_t* answer;
+        };
+        for (const Typed& typed : {Typed{"cImageNewInput", u"Ввод", u"Ответ"},
+                                   Typed{"cImageNewRange", u"Диапазон", u"5<>10"},
+                                   Typed{"cImageNewBelong", u"Интервал", u"5<>10"}}) {
+            startQuestion(typed.tile, QString::fromUtf16(typed.question));
+            typeText(inFrame("cFrameEditInput", QStringLiteral("cMemoAnswer")),
+                     QString::fromUtf16(typed.answer));
+            store();
+        }
+        startQuestion("cImageNewOrder", QStringLiteral("Порядок"));
+        fill("cFrameEditOrder", QStringLiteral("cEditAnswer"), {"Первый", "Второй", "Третий"});
+        store();
+        startQuestion("cImageNewMatch", QStringLiteral("Пары"));
+        fill("cFrameEditMatch", QStringLiteral("cEditAnswer"), {"A", "B"});
+        fill("cFrameEditMatch", QStringLiteral("cEditVariant"), {"1", "2"});
+        store();
+        startQuestion("cImageNewFact", QStringLiteral("Утверждение"));
+        click(inFrame("cFrameEditFact", QStringLiteral("cImageRadioAnswerTrue")));
+        store();
+    }
+
+    QStringList listEntries() {
+        auto* list = control<QListView>("frmEditAutomatic", "cListQuestion");
+        QStringList entries;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            entries.append(list->model()->index(row, 0).data().toString());
+        }
+        return entries;
+    }
+
+    // The testing window's frames, answered as a test taker does.
+    TfrmTest* testWindow() { return window<TfrmTest>("frmTest"); }
+
+    void clickOption(const char* frame, int option) {
+        auto* text = testWindow()
+                         ->findChild<QWidget*>(QString::fromLatin1(frame))
+                         ->findChild<QLabel*>(QStringLiteral("cLabelAnswer%1").arg(option));
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text, Qt::LeftButton);
+    }
+
+    void submit() {
+        testWindow()->onTimerAcceptData();
+        testWindow()->submitAnswer();
+    }
+
+    void typeAndEnter(const QString& text) {
+        for (const QChar character : text) {
+            pressInTest(character == u'\t' ? int(Qt::Key_Tab) : int(Qt::Key_A), QString(character));
+        }
+        testWindow()->onTimerAcceptData();
+        pressInTest(Qt::Key_Return);
+    }
+
+    void pressInTest(int key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        testWindow()->activateWindow();
+        QApplication::sendEvent(testWindow(), &event);
+    }
+
+    // The rows come shuffled; exchanging the first two puts two or three rows right when the
+    // shuffle left them wrong in that one place, so keep trying.
+    void arrangeRight(const char* frameName) {
+        const TAnswerChecker& checker = testWindow()->answerChecker();
+        auto* frame = testWindow()->findChild<TcArrangeFrame*>(QString::fromLatin1(frameName));
+        testWindow()->onTimerAcceptData();
+        for (int attempt = 0; attempt < 6 && checker.GivenAnswer() != checker.ExpectedAnswer();
+             ++attempt) {
+            QTest::mouseClick(
+                frame->findChild<QLabel*>(QStringLiteral("cLabelOrder%1").arg(attempt % 2 + 1)),
+                Qt::LeftButton);
+            QTest::mouseClick(frame->findChild<QWidget*>(QStringLiteral("cImageDown")),
+                              Qt::LeftButton);
+            while (frame->exchangeRunning()) {
+                frame->advanceExchange();
+            }
+            testWindow()->onTimerAcceptData();
+        }
+        submit();
+    }
+};
+
+TEST_F(SimpleEditorRoundTripTest, ATestOfEveryKindIsSavedReopenedAndTakenRight) {
+    context_.settings.RandomQuestion = false;
+    context_.settings.RandomAnswer = false;
+    context_.settings.UserName = Cp1251(u"Иванов");
+    windows_.open({StartTarget::Editor, {}, {}});
+    ASSERT_TRUE(simpleEditor()->isVisible());
+    makeEveryKind();
+    typeText(editorControl("cEditNameTest"), QStringLiteral("Все виды"));
+    test::TempFolder folder;
+    const QString path = folder.path(QStringLiteral("все виды.qlm"));
+    prompts_.scriptSaveChoices({SaveFileChoice{path, 0}});
+    click(editorControl("cImageSave"));
+    ASSERT_TRUE(simpleEditor()->session().editorSaved());
+    const QList<QuestionRow> made = context_.testSlots[0].Questions;
+    const QStringList entries = listEntries();
+    ASSERT_EQ(entries.size(), 8);
+    simpleEditor()->close();
+    EXPECT_EQ(programEnds_, 1) << "the editor was started by its switch";
+
+    editor()->OpenTestFile(path);
+    const QStringList expected = {"[Все виды]",
+                                  "",
+                                  "Version=2.35",
+                                  "",
+                                  "{Q}Один выбор",
+                                  "a",
+                                  "{A}b",
+                                  "",
+                                  "{Q=multiple}Несколько",
+                                  "{A}a",
+                                  "b",
+                                  "{A}c",
+                                  "",
+                                  "{Q=input}Ввод",
+                                  "Ответ",
+                                  "",
+                                  "{Q=range}Диапазон",
+                                  "5<>10",
+                                  "",
+                                  "{Q=belong}Интервал",
+                                  "5<>10",
+                                  "",
+                                  "{Q=order}Порядок",
+                                  "Первый",
+                                  "Второй",
+                                  "Третий",
+                                  "",
+                                  "{Q=match}Пары",
+                                  "A=1",
+                                  "B=2",
+                                  "",
+                                  "{Q=fact}Утверждение",
+                                  "true"};
+    EXPECT_EQ(control<TEditorMemo>("frmEditManual", "cMemoMain")->lines(), expected);
+
+    simpleEditor()->show();
+    simpleEditor()->OpenTestFile(path);
+    EXPECT_EQ(context_.testSlots[0].Questions, made);
+    EXPECT_EQ(listEntries(), entries);
+    EXPECT_EQ(control<QLineEdit>("frmEditAutomatic", "cEditNameTest")->text(),
+              QStringLiteral("Все виды"));
+    simpleEditor()->close();
+    EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
+
+    const QFileInfo test(path);
+    windows_.open({StartTarget::TestFile, test.absoluteFilePath(), test.absolutePath() + u'/'});
+    ASSERT_TRUE(testWindow()->isVisible());
+    clickOption("cFrameSingle", 2);
+    submit();
+    clickOption("cFrameMultiple", 1);
+    clickOption("cFrameMultiple", 3);
+    submit();
+    typeAndEnter(QStringLiteral("ответ"));
+    typeAndEnter(QStringLiteral("5\t10"));
+    typeAndEnter(QStringLiteral("7,5"));
+    arrangeRight("cFrameOrder");
+    arrangeRight("cFrameMatch");
+    clickOption("cFrameFact", 1);
+    submit();
+    EXPECT_TRUE(testWindow()->RunFinished());
+    EXPECT_EQ(testWindow()->answerChecker().RightCount(), 8);
 }
 
 }  // namespace

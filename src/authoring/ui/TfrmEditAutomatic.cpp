@@ -119,9 +119,7 @@ constexpr std::array<KindTile, kQuestionKindCount> kKindTiles = {{
 }};
 constexpr int kRangeTile = 3;
 
-const KindTile& tileOf(QuestionKind kind) {
-    return kKindTiles[static_cast<std::size_t>(kind)];
-}
+const KindTile& tileOf(QuestionKind kind) { return kKindTiles[static_cast<std::size_t>(kind)]; }
 
 const QList<FileFilter>& testFileFilters() {
     static const QList<FileFilter> filters = {
@@ -430,8 +428,8 @@ void TfrmEditAutomatic::layoutControls() {
     const QPoint save = previewShown_ ? kSavePanelWithPreview : kSavePanel;
     cPanelSave_->move(half(dx) + save.x(), half(dy) + save.y());
     const QRect memo = cMemoQuestion_->geometry().translated(0, kTopBarHeight);
-    cPanelNewQuestion_->move(half(dx) + kKindPanelLeft, memo.top() + half(memo.height()) -
-                                                            half(kKindPanelSize.height()));
+    cPanelNewQuestion_->move(half(dx) + kKindPanelLeft,
+                             memo.top() + half(memo.height()) - half(kKindPanelSize.height()));
 }
 
 // ---------------------------------------------------------------- the test
@@ -650,8 +648,8 @@ void TfrmEditAutomatic::showFrameOf(QuestionKind kind) {
 }
 
 void TfrmEditAutomatic::showKindTile(QuestionKind kind) {
-    cImageCurrentQuestion_->setPixmap(
-        theme_.folder().picture(QString::fromLatin1(tileOf(kind).picture) + QStringLiteral("0.png")));
+    cImageCurrentQuestion_->setPixmap(theme_.folder().picture(
+        QString::fromLatin1(tileOf(kind).picture) + QStringLiteral("0.png")));
 }
 
 void TfrmEditAutomatic::NewQuestion() {
@@ -680,7 +678,7 @@ std::optional<QuestionForm> TfrmEditAutomatic::readForm() {
     if (!text || !picture || !fields) {
         return std::nullopt;
     }
-    return QuestionForm{kind, *text, *picture, session_.currentParams(), session_.currentNotes(),
+    return QuestionForm{kind,   *text, *picture, session_.currentParams(), session_.currentNotes(),
                         *fields};
 }
 
@@ -700,7 +698,8 @@ bool TfrmEditAutomatic::storeInto(int target) {
         result = session_.store(*form, target);
     }
     if (!result.stored) {
-        prompts_.showMessage(PromptIcon::Warning, form ? result.failure : UnwritableFormTextMessage());
+        prompts_.showMessage(PromptIcon::Warning,
+                             form ? result.failure : UnwritableFormTextMessage());
         if (session_.questionCount() > 0 && session_.editedIndex() != -1) {
             selectRow(session_.editedIndex());
         }

@@ -1,0 +1,940 @@
+#include "authoring/ui/TfrmEditAutomatic.h"
+
+#include "authoring/EditorFiles.h"
+#include "authoring/QuestionForms.h"
+#include "authoring/SlotWriter.h"
+#include "authoring/ui/EditorNavigator.h"
+#include "base/Cp1251.h"
+#include "base/Rounding.h"
+#include "settings/AppContext.h"
+#include "settings/SettingsStore.h"
+#include "support/RecordingPromptService.h"
+#include "support/TempFolder.h"
+#include "testing/QuestionPicture.h"
+#include "widgets/PictureButton.h"
+#include "widgets/Theme.h"
+#include "widgets/ThemeFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace quilmar {
+namespace {
+
+const QString kCaption = QStringLiteral("Редактор тестов (простой режим)");
+const QString kQuestionChanged = QStringLiteral("Сохранить измененный вопрос?");
+const QString kTestChanged = QStringLiteral("Сохранить изменения в текущем тесте?");
+const QString kNoQuestionText = QStringLiteral("Необходимо указать текст вопроса.");
+const QString kNoSingleAnswer = QStringLiteral("Необходимо указать один верный варант ответа.");
+
+// The kind tiles in the panel's order, with the form each brings up.
+struct KindCase {
+    QuestionKind kind;
+    const char* tile;
+    const char* picture;
+    const char* frame;
+};
+const KindCase kKinds[] = {
+    {QuestionKind::Single, "cImageNewSingle", "newsingle", "cFrameEditSingle"},
+    {QuestionKind::Multiple, "cImageNewMultiple", "newmultiple", "cFrameEditMultiple"},
+    {QuestionKind::Input, "cImageNewInput", "newinput", "cFrameEditInput"},
+    {QuestionKind::Range, "cImageNewRange", "newrange", "cFrameEditInput"},
+    {QuestionKind::Belong, "cImageNewBelong", "newbelong", "cFrameEditInput"},
+    {QuestionKind::Order, "cImageNewOrder", "neworder", "cFrameEditOrder"},
+    {QuestionKind::Match, "cImageNewMatch", "newmatch", "cFrameEditMatch"},
+    {QuestionKind::Fact, "cImageNewFact", "newfact", "cFrameEditFact"},
+};
+const char* const kFrames[] = {"cFrameEditSingle", "cFrameEditMultiple", "cFrameEditInput",
+                               "cFrameEditOrder",  "cFrameEditMatch",    "cFrameEditFact"};
+
+void click(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// Types text as the keyboard would, letters of any alphabet and line breaks included.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        const bool lineBreak = character == u'\n';
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, lineBreak ? int(Qt::Key_Return) : int(Qt::Key_unknown),
+                          Qt::NoModifier, lineBreak ? QString() : QString(character));
+            QApplication::sendEvent(widget, &key);
+        }
+    }
+}
+
+void pressKey(QWidget* widget, Qt::Key key) {
+    ASSERT_NE(widget, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+void hover(QWidget* control, bool over) {
+    if (over) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(control, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+    }
+}
+
+QStringList unicode(const QByteArrayList& lines) {
+    QStringList result;
+    for (const QByteArray& line : lines) {
+        result.append(FromCp1251(line));
+    }
+    return result;
+}
+
+QByteArrayList cp1251(const QStringList& lines) {
+    QByteArrayList result;
+    for (const QString& line : lines) {
+        result.append(ToCp1251(line));
+    }
+    return result;
+}
+
+QStringList readTest(const QString& path) {
+    const TextTestLines read = ReadTextTestLines(path);
+    return read.lines ? unicode(*read.lines) : QStringList();
+}
+
+class RecordingNavigator final : public EditorNavigator {
+public:
+    void openTestFile(TestFileOpener& editor, const QString& path) override {
+        opened.append(path);
+        editor.OpenTestFile(path);
+    }
+    void editorClosed() override { ++closed; }
+
+    QStringList opened;
+    int closed = 0;
+};
+
+const QStringList kThreeQuestions = {
+    QStringLiteral("[Три вопроса]"),
+    QString(),
+    QStringLiteral("{Q}Первый\\nвопрос"),
+    QStringLiteral("{P}картинка.png"),
+    QStringLiteral("один"),
+    QStringLiteral("{A}два"),
+    QString(),
+    QStringLiteral("{Q=multiple}Второй"),
+    QStringLiteral("{A}а"),
+    QStringLiteral("{A}б"),
+    QString(),
+    QStringLiteral("{Q=fact}Третий"),
+    QStringLiteral("true"),
+};
+
+// The editor on the shipped default theme with a program folder of its own, shown and
+// active so that clicks move the focus as they do on screen.
+class EditAutomaticTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_.settings = FallbackSettings();
+        folder_.setActiveTheme(QStringLiteral("Default"));
+        ASSERT_TRUE(theme_.ApplyTheme());
+        editor_.show();
+        editor_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor_));
+    }
+
+    template <typename Control = QWidget>
+    Control* child(const char* name) const {
+        auto* found = editor_.findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    template <typename Control = QWidget>
+    Control* inFrame(const char* frame, const QString& name) const {
+        auto* found = child(frame)->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << frame << " " << name.toStdString();
+        return found;
+    }
+
+    QPlainTextEdit* memo() const { return child<QPlainTextEdit>("cMemoQuestion"); }
+    QListView* list() const { return child<QListView>("cListQuestion"); }
+    QString total() const { return child<QLabel>("cLabelTotal")->text(); }
+    const TestSlot& slot() const { return context_.testSlots[0]; }
+    QStringList prompts() const { return prompts_.shownTexts(); }
+
+    QStringList entries() const {
+        QStringList result;
+        const QAbstractItemModel* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            result.append(model->index(row, 0).data().toString());
+        }
+        return result;
+    }
+
+    int selectedRow() const {
+        const QModelIndexList selected = list()->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? -1 : selected.first().row();
+    }
+
+    void clickRow(int row) {
+        const QRect entry = list()->visualRect(list()->model()->index(row, 0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, entry.center());
+    }
+
+    void chooseKind(const char* tile) {
+        if (!child("cPanelNewQuestion")->isVisible()) {
+            click(child("cImageClear"));
+        }
+        click(child(tile));
+    }
+
+    void typeQuestion(const QString& text) {
+        memo()->setFocus();
+        typeText(memo(), text);
+    }
+
+    void typeAnswer(const char* frame, const QString& field, const QString& text) {
+        auto* edit = inFrame<QLineEdit>(frame, field);
+        edit->setFocus();
+        edit->selectAll();
+        typeText(edit, text);
+    }
+
+    void mark(const char* frame, const QString& name) { click(inFrame(frame, name)); }
+
+    // A single-choice question with the second of two answers right.
+    void storeSingle(const QString& question) {
+        chooseKind("cImageNewSingle");
+        typeQuestion(question);
+        typeAnswer("cFrameEditSingle", QStringLiteral("cEditAnswer1"), QStringLiteral("Три"));
+        typeAnswer("cFrameEditSingle", QStringLiteral("cEditAnswer2"), QStringLiteral("Четыре"));
+        mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer2"));
+        click(child("cImageAdd"));
+    }
+
+    QString writeTest(const QString& name, const QStringList& lines) {
+        const QString path = saved_.path(name);
+        QString error;
+        EXPECT_TRUE(WriteTextTestLines(path, cp1251(lines), {}, &error)) << error.toStdString();
+        return path;
+    }
+
+    QString openThreeQuestions() {
+        const QString path = writeTest(QStringLiteral("три.qlm"), kThreeQuestions);
+        editor_.OpenTestFile(path);
+        return path;
+    }
+
+    QString saveChoice(const QString& name) {
+        const QString path = saved_.path(name);
+        prompts_.scriptSaveChoices({SaveFileChoice{path, 0}});
+        return path;
+    }
+
+    // Where a control is in the window's client area.
+    QRect placeOf(const char* name) const {
+        QWidget* control = child(name);
+        return QRect(control->mapTo(&editor_, QPoint(0, 0)), control->size());
+    }
+
+    bool frameInFront(const char* frame) const {
+        QWidget* shown = child(frame);
+        QWidget* atCentre = shown->parentWidget()->childAt(shown->geometry().center());
+        return atCentre == shown || shown->isAncestorOf(atCentre);
+    }
+
+    void saveScreenshot(const QString& name) {
+        const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
+        ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(editor_.grab().save(screenshots.filePath(name)));
+    }
+
+    QTemporaryDir exeDir_;
+    AppContext context_{exeDir_.path()};
+    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
+    test::RecordingPromptService prompts_;
+    TTheme theme_{folder_, prompts_};
+    RecordingNavigator navigator_;
+    TfrmEditAutomatic editor_{context_, theme_, prompts_, navigator_};
+    test::TempFolder saved_;
+};
+
+// ---------------------------------------------------------------- the window
+
+TEST_F(EditAutomaticTest, OpensOnTheKindChoiceWithEveryControlNamed) {
+    EXPECT_EQ(editor_.windowTitle(), kCaption);
+    for (const char* name : {"cPanelTop",
+                             "cEditNameTest",
+                             "cImageNew",
+                             "cImageOpen",
+                             "cImageSave",
+                             "cImageClose",
+                             "cSpeedButtonHelp",
+                             "cImageSettingsQuest",
+                             "cImageSettingsTest",
+                             "cListQuestion",
+                             "cLabelTotal",
+                             "cImageDown",
+                             "cImageUp",
+                             "cMemoQuestion",
+                             "cImageCurrentQuestion",
+                             "cImageClear",
+                             "cImageAdd",
+                             "cImageRem",
+                             "cEditImage",
+                             "cImageBrowse",
+                             "cPanelImage",
+                             "cPaintBox",
+                             "cLabelSupported",
+                             "cPanelNewQuestion",
+                             "cImageNewQuestionClose",
+                             "cPanelSave",
+                             "cProgressBarSave"}) {
+        EXPECT_NE(editor_.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (const char* frame : kFrames) {
+        EXPECT_NE(editor_.findChild<QWidget*>(QString::fromLatin1(frame)), nullptr) << frame;
+    }
+    EXPECT_EQ(child<QTimer>("cTimerSave")->interval(), 500);
+    EXPECT_EQ(editor_.minimumSize(), QSize(857, 602));
+    EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 0"));
+
+    EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_FALSE(memo()->isEnabled());
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_FALSE(child("cFrameEditSingle")->isEnabled());
+    for (const char* header : {"cEditNameTest", "cImageNew", "cImageOpen", "cImageSave",
+                               "cImageClose", "cSpeedButtonHelp"}) {
+        EXPECT_TRUE(child(header)->isEnabled()) << header;
+    }
+    EXPECT_FALSE(child("cPanelSave")->isVisible());
+    EXPECT_FALSE(child("cPanelImage")->isVisible());
+}
+
+TEST_F(EditAutomaticTest, ButtonsShowTheirThemePicturesAndLaterOnesWaitWithAHint) {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cImageNew", "editnewtest_s"},
+        {"cImageOpen", "editopentest_s"},
+        {"cImageSave", "editsavetest_s"},
+        {"cImageClose", "editcansel_s"},
+        {"cImageDown", "editdown_s"},
+        {"cImageUp", "editup_s"},
+        {"cImageClear", "editclear_s"},
+        {"cImageAdd", "editadd_s"},
+        {"cImageRem", "editrem_s"},
+        {"cImageSettingsQuest", "editsettingsquest_s"},
+        {"cImageSettingsTest", "editsettingstest_s"},
+        {"cImageBrowse", "browsetext_m"},
+    };
+    for (const auto& [name, picture] : buttons) {
+        auto* button = child<TPictureButton>(name);
+        EXPECT_EQ(button->pictureName(), QString::fromLatin1(picture)) << name;
+        EXPECT_FALSE(button->pixmap().isNull()) << name;
+    }
+    click(child("cImageNewSingle"));
+    auto* add = child<TPictureButton>("cImageAdd");
+    hover(add, true);
+    EXPECT_EQ(add->pixmap().toImage(), folder_.picture("editadd_s1.png").toImage());
+    hover(add, false);
+    EXPECT_EQ(add->pixmap().toImage(), folder_.picture("editadd_s0.png").toImage());
+
+    for (QWidget* later :
+         {child("cImageSettingsQuest"), child("cImageSettingsTest"), child("cImageBrowse"),
+          inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer1")),
+          inFrame("cFrameEditMatch", QStringLiteral("cImageBrowseVariant5"))}) {
+        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+        EXPECT_EQ(later->toolTip(), LaterVersionHint()) << later->objectName().toStdString();
+    }
+    EXPECT_FALSE(inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer1"))->isEnabled())
+        << "enabling the form leaves its browse buttons disabled";
+
+    auto* help = child<QToolButton>("cSpeedButtonHelp");
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Справка"));
+    EXPECT_FALSE(help->icon().isNull());
+    help->click();
+    ASSERT_EQ(prompts_.opened().size(), 1);
+    EXPECT_EQ(prompts_.opened().first(), ProgramHelpPage());
+    EXPECT_TRUE(ProgramHelpPage().isValid());
+}
+
+TEST_F(EditAutomaticTest, EachKindTileBringsUpItsFormAndTile) {
+    for (const KindCase& kind : kKinds) {
+        chooseKind(kind.tile);
+        EXPECT_FALSE(child("cPanelNewQuestion")->isVisible()) << kind.tile;
+        EXPECT_TRUE(memo()->isEnabled()) << kind.tile;
+        EXPECT_TRUE(memo()->hasFocus()) << kind.tile;
+        EXPECT_EQ(editor_.session().currentKind(), kind.kind);
+        for (const char* frame : kFrames) {
+            EXPECT_EQ(child(frame)->isEnabled(), qstrcmp(frame, kind.frame) == 0)
+                << kind.tile << " " << frame;
+        }
+        EXPECT_TRUE(frameInFront(kind.frame)) << kind.tile;
+        EXPECT_EQ(child<QLabel>("cImageCurrentQuestion")->pixmap().toImage(),
+                  folder_.picture(QString::fromLatin1(kind.picture) + "0.png").toImage())
+            << kind.tile;
+        if (EditFrameOf(kind.kind) == EditFrame::Input) {
+            EXPECT_EQ(inFrame<QLabel>("cFrameEditInput", QStringLiteral("cLabelHeader"))->text(),
+                      InputFrameHeader(kind.kind));
+        }
+    }
+}
+
+TEST_F(EditAutomaticTest, TheCrossClosesTheKindChoiceAndGreysWithTheTileBesideIt) {
+    auto* cross = child<TPictureButton>("cImageNewQuestionClose");
+    auto* range = child<TPictureButton>("cImageNewRange");
+    const auto shows = [this](TPictureButton* button, const char* file) {
+        return button->pixmap().toImage() == folder_.picture(QString::fromLatin1(file)).toImage();
+    };
+    EXPECT_EQ(cross->toolTip(), QStringLiteral("Закрыть"));
+    EXPECT_TRUE(shows(cross, "cross0.png"));
+    hover(range, true);
+    EXPECT_TRUE(shows(cross, "crossgray0.png"));
+    EXPECT_TRUE(shows(range, "newrange1.png"));
+    hover(range, false);
+    EXPECT_TRUE(shows(cross, "cross0.png"));
+    hover(cross, true);
+    EXPECT_TRUE(shows(cross, "crossgray1.png"));
+    EXPECT_TRUE(shows(range, "newrange1.png"));
+    hover(cross, false);
+    EXPECT_TRUE(shows(cross, "cross0.png"));
+    EXPECT_TRUE(shows(range, "newrange0.png"));
+
+    click(child("cImageNewOrder"));
+    typeQuestion(QStringLiteral("Начатый"));
+    prompts_.scriptAnswers({PromptAnswer::No});
+    click(child("cImageClear"));
+    EXPECT_EQ(prompts(), QStringList{kQuestionChanged});
+    EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+    click(cross);
+    EXPECT_FALSE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_TRUE(memo()->isEnabled());
+    EXPECT_EQ(editor_.session().currentKind(), QuestionKind::Order) << "the kind stays";
+    EXPECT_TRUE(child("cFrameEditOrder")->isEnabled());
+}
+
+// ---------------------------------------------------------------- storing
+
+TEST_F(EditAutomaticTest, StoresNewQuestionsAndListsThemNumbered) {
+    storeSingle(QStringLiteral("Сколько будет \n дважды два?"));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    ASSERT_EQ(slot().Questions.size(), 1);
+    EXPECT_EQ(slot().Questions[0].QuestionLine, Cp1251(u"{Q}Сколько будет\\nдважды два?"));
+    EXPECT_EQ(slot().Questions[0].Answers[1], Cp1251(u"{A}Четыре"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("1. Сколько будет\\nдважды два?")});
+    EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 1"));
+    EXPECT_FALSE(editor_.session().editorSaved());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty()) << "the form is ready for the next question";
+    EXPECT_TRUE(
+        inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer1"))->text().isEmpty());
+    EXPECT_TRUE(child("cFrameEditSingle")->isEnabled()) << "the same kind goes on";
+
+    typeQuestion(QStringLiteral("Второй"));
+    typeAnswer("cFrameEditSingle", QStringLiteral("cEditAnswer1"), QStringLiteral("да"));
+    mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer1"));
+    auto* image = child<QLineEdit>("cEditImage");
+    image->setFocus();
+    typeText(image, QStringLiteral("рисунок.png"));
+    pressKey(image, Qt::Key_Return);
+    ASSERT_EQ(slot().Questions.size(), 2);
+    EXPECT_EQ(slot().Questions[1].Picture, Cp1251(u"рисунок.png"));
+    EXPECT_EQ(entries().last(), QStringLiteral("2. Второй"));
+    EXPECT_EQ(selectedRow(), -1);
+}
+
+TEST_F(EditAutomaticTest, AFailedStoreSaysWhyAndChangesNothing) {
+    struct Case {
+        QString question;
+        bool marked;
+        QString message;
+    };
+    for (const Case& c : {Case{QString(), true, kNoQuestionText},
+                          Case{QStringLiteral("Без отметки"), false, kNoSingleAnswer},
+                          Case{QStringLiteral("Знак ✓"), true, UnwritableFormTextMessage()}}) {
+        prompts_.scriptAnswers({PromptAnswer::No});
+        chooseKind("cImageNewSingle");
+        prompts_ = {};
+        typeQuestion(c.question);
+        typeAnswer("cFrameEditSingle", QStringLiteral("cEditAnswer1"), QStringLiteral("ответ"));
+        if (c.marked) {
+            mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer1"));
+        }
+        click(child("cImageAdd"));
+        ASSERT_EQ(prompts_.shown().size(), 1) << c.message.toStdString();
+        EXPECT_EQ(prompts().first(), c.message);
+        EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Warning);
+        EXPECT_TRUE(slot().Questions.isEmpty());
+        EXPECT_EQ(memo()->toPlainText(), c.question) << "the form stays";
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+TEST_F(EditAutomaticTest, OpeningShowsTheFirstQuestion) {
+    const QString path = openThreeQuestions();
+    EXPECT_EQ(editor_.windowTitle(), kCaption + QStringLiteral(" - три.qlm"));
+    EXPECT_EQ(child<QLineEdit>("cEditNameTest")->text(), QStringLiteral("Три вопроса"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("1. Первый\\nвопрос"),
+                                      QStringLiteral("2. Второй"), QStringLiteral("3. Третий")}));
+    EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 3"));
+    EXPECT_FALSE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Первый\nвопрос"));
+    EXPECT_EQ(child<QLineEdit>("cEditImage")->text(), QStringLiteral("картинка.png"));
+    EXPECT_EQ(inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer2"))->text(),
+              QStringLiteral("два"));
+    EXPECT_EQ(child<TPictureButton>("cImageAdd")->pictureName(), QStringLiteral("editaccept_s"));
+    EXPECT_TRUE(editor_.session().editorSaved());
+    EXPECT_EQ(editor_.session().editorFile(), path);
+    EXPECT_TRUE(list()->hasFocus());
+
+    const QString empty = writeTest(QStringLiteral("пустой.qlm"), {QStringLiteral("[Пустой]")});
+    editor_.OpenTestFile(empty);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_TRUE(child("cFrameEditSingle")->isEnabled());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+}
+
+TEST_F(EditAutomaticTest, ReplacesTheShownQuestion) {
+    openThreeQuestions();
+    clickRow(2);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Третий"));
+    EXPECT_TRUE(child("cFrameEditFact")->isEnabled());
+    typeQuestion(QStringLiteral(" изменён"));
+    click(child("cImageAdd"));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(entries().last(), QStringLiteral("3. Третий изменён"));
+    EXPECT_EQ(slot().Questions.size(), 3);
+    EXPECT_EQ(slot().Questions[2].QuestionLine, Cp1251(u"{Q=fact}Третий изменён"));
+    EXPECT_EQ(child<TPictureButton>("cImageAdd")->pictureName(), QStringLiteral("editadd_s"));
+    EXPECT_FALSE(editor_.session().editorSaved());
+}
+
+TEST_F(EditAutomaticTest, RemovesAndMovesQuestionsKeepingTheNumbers) {
+    openThreeQuestions();
+    clickRow(0);
+    click(child("cImageUp"));
+    EXPECT_EQ(entries().first(), QStringLiteral("1. Первый\\nвопрос")) << "the top stays";
+    EXPECT_TRUE(editor_.session().editorSaved());
+    click(child("cImageDown"));
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("1. Второй"), QStringLiteral("2. Первый\\nвопрос"),
+                           QStringLiteral("3. Третий")}));
+    EXPECT_EQ(selectedRow(), 1) << "the selection follows the question";
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Первый\nвопрос")) << "the form stays";
+    EXPECT_FALSE(editor_.session().editorSaved());
+    clickRow(2);
+    click(child("cImageDown"));
+    EXPECT_EQ(entries().last(), QStringLiteral("3. Третий")) << "the bottom stays";
+
+    clickRow(1);
+    click(child("cImageRem"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("1. Второй"), QStringLiteral("2. Третий")}));
+    EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 2"));
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Третий")) << "the next question is shown";
+    click(child("cImageRem"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("1. Второй")});
+    EXPECT_EQ(selectedRow(), -1);
+    EXPECT_TRUE(memo()->toPlainText().isEmpty()) << "no question follows the last one";
+    EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(EditAutomaticTest, SelectingAnotherQuestionAsksAboutTheChangedOne) {
+    struct Case {
+        PromptAnswer answer;
+        bool breakTheAnswer;
+        QByteArray firstLine;  // the first question afterwards
+        int selected;
+        QString shown;
+    };
+    const Case cases[] = {
+        {PromptAnswer::Yes, false, Cp1251(u"{Q}Первый\\nвопрос!"), 1, QStringLiteral("Второй")},
+        {PromptAnswer::No, false, Cp1251(u"{Q}Первый\\nвопрос"), 1, QStringLiteral("Второй")},
+        {PromptAnswer::Yes, true, Cp1251(u"{Q}Первый\\nвопрос"), 0,
+         QStringLiteral("Первый\nвопрос!")},
+    };
+    for (const Case& c : cases) {
+        prompts_ = {};
+        openThreeQuestions();
+        typeQuestion(QString());
+        memo()->moveCursor(QTextCursor::End);
+        typeText(memo(), QStringLiteral("!"));
+        if (c.breakTheAnswer) {
+            auto* marked = inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer2"));
+            marked->setFocus();
+            marked->selectAll();
+            pressKey(marked, Qt::Key_Backspace);
+        }
+        prompts_.scriptAnswers({c.answer});
+        clickRow(1);
+        ASSERT_GE(prompts_.shown().size(), 1);
+        EXPECT_EQ(prompts().first(), kQuestionChanged);
+        EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Information);
+        EXPECT_EQ(prompts_.shown().first().buttons, PromptButtons::YesNo);
+        if (c.breakTheAnswer) {
+            EXPECT_EQ(prompts().value(1), kNoSingleAnswer);
+        }
+        EXPECT_EQ(slot().Questions[0].QuestionLine, c.firstLine);
+        EXPECT_EQ(selectedRow(), c.selected);
+        EXPECT_EQ(memo()->toPlainText(), c.shown);
+    }
+}
+
+TEST_F(EditAutomaticTest, ATestOfTwentyThousandQuestionsOpensIntoTheList) {
+    QStringList lines = {QStringLiteral("[Большой]")};
+    constexpr int kCount = 20000;
+    for (int number = 1; number <= kCount; ++number) {
+        lines << QString() << QStringLiteral("{Q}Вопрос %1").arg(number) << QStringLiteral("{A}да")
+              << QStringLiteral("нет");
+    }
+    editor_.OpenTestFile(writeTest(QStringLiteral("большой.qlm"), lines));
+    EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 20000"));
+    EXPECT_EQ(list()->model()->rowCount(), kCount);
+    EXPECT_TRUE(list()->uniformItemSizes());
+    list()->scrollToBottom();
+    const QModelIndex bottom = list()->indexAt(QPoint(4, list()->viewport()->height() - 4));
+    EXPECT_EQ(bottom.data().toString(), QStringLiteral("20000. Вопрос 20000"));
+    clickRow(bottom.row());
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Вопрос 20000"));
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(EditAutomaticTest, EnterStoresAndEscapeStartsANewQuestion) {
+    openThreeQuestions();
+    pressKey(list(), Qt::Key_Escape);
+    EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_EQ(selectedRow(), -1);
+    click(child("cImageNewInput"));
+    typeQuestion(QStringLiteral("Столица?"));
+    pressKey(memo(), Qt::Key_Return);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Столица?\n")) << "Enter breaks the line";
+    typeText(inFrame("cFrameEditInput", QStringLiteral("cMemoAnswer")), QStringLiteral("Париж"));
+    pressKey(child("cEditImage"), Qt::Key_Return);
+    EXPECT_EQ(slot().Questions.size(), 4);
+    EXPECT_EQ(slot().Questions[3].QuestionLine, Cp1251(u"{Q=input}Столица?"));
+
+    typeQuestion(QStringLiteral("Ещё"));
+    prompts_.scriptAnswers({PromptAnswer::No});
+    pressKey(memo(), Qt::Key_Escape);
+    EXPECT_EQ(prompts(), QStringList{kQuestionChanged});
+    EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
+    EXPECT_TRUE(editor_.isVisible()) << "Escape in a field never closes the window";
+}
+
+// ---------------------------------------------------------------- the preview
+
+TEST_F(EditAutomaticTest, ThePreviewShowsThePictureOrSaysWhyNot) {
+    // Names are found in the test's folder.
+    openThreeQuestions();
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(saved_.path(QStringLiteral("картинка.png"))));
+    saved_.write(QStringLiteral("текст.png"), "no picture here");
+    struct Case {
+        QString name;
+        bool shown;
+        QString text;
+    };
+    for (const Case& c :
+         {Case{QStringLiteral("картинка.png"), true, QString()},
+          Case{QStringLiteral("нет.png"), true, QStringLiteral("[Изображение не найдено]")},
+          Case{QStringLiteral("текст.png"), true,
+               QStringLiteral("[Неподдерживаемый формат изображения]")},
+          Case{QString(), false, QString()}}) {
+        auto* image = child<QLineEdit>("cEditImage");
+        image->setFocus();
+        image->selectAll();
+        typeText(image, c.name);
+        image->del();
+        memo()->setFocus();
+        EXPECT_EQ(child("cPanelImage")->isVisible(), c.shown) << c.name.toStdString();
+        EXPECT_EQ(child<QLabel>("cLabelSupported")->text(), c.text) << c.name.toStdString();
+        EXPECT_EQ(list()->width(), c.shown ? 574 : 841) << c.name.toStdString();
+    }
+    clickRow(1);
+    EXPECT_FALSE(child("cPanelImage")->isVisible());
+    clickRow(0);
+    EXPECT_TRUE(child("cPanelImage")->isVisible()) << "showing a question refreshes it";
+    const QPixmap drawn = child<QLabel>("cPaintBox")->pixmap();
+    EXPECT_EQ(drawn.size(), FitIntoBox(picture.size(), QSize(260, 195)));
+    EXPECT_EQ(child("cPanelImage")->size(), QSize(260, 195));
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(EditAutomaticTest, LaysOutByItsFormulasWithHalvesToEven) {
+    // dx = 141 and dy = 97: their halves 70.5 and 48.5 go to the even neighbours 70 and 48.
+    editor_.resize(998, 699);
+    click(child("cImageNewSingle"));
+    EXPECT_EQ(placeOf("cListQuestion").width(), 141 + 841);
+    EXPECT_EQ(placeOf("cLabelTotal").left(), 141 + 368);
+    EXPECT_EQ(placeOf("cImageDown").left(), 141 + 492);
+    EXPECT_EQ(placeOf("cImageUp").left(), 141 + 540);
+    EXPECT_EQ(placeOf("cPanelImage").topLeft(), QPoint(141 + 589, 97 + 79));
+    EXPECT_EQ(placeOf("cPanelSave").topLeft(), QPoint(70 + 364, 48 + 143));
+    EXPECT_EQ(placeOf("cFrameEditSingle"), QRect(0, 602 + 97 - 145, 998, 145));
+    EXPECT_EQ(placeOf("cListQuestion").bottom() + 1, placeOf("cPanelImage").bottom() + 1);
+    click(child("cImageClear"));
+    const QRect memoPlace = placeOf("cMemoQuestion");
+    const QRect panel = placeOf("cPanelNewQuestion");
+    EXPECT_EQ(panel.left(), 70 + 195);
+    EXPECT_EQ(panel.top(), memoPlace.top() +
+                               static_cast<int>(RoundHalfEven(memoPlace.height() / 2.0)) -
+                               static_cast<int>(RoundHalfEven(panel.height() / 2.0)));
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(saved_.path(QStringLiteral("картинка.png"))));
+    openThreeQuestions();
+    ASSERT_TRUE(child("cPanelImage")->isVisible());
+    EXPECT_EQ(placeOf("cListQuestion").width(), 141 + 574);
+    EXPECT_EQ(placeOf("cPanelSave").topLeft(), QPoint(70 + 230, 48 + 143));
+
+    editor_.resize(500, 400);
+    EXPECT_EQ(editor_.size(), QSize(857, 602));
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(EditAutomaticTest, SavesTheTestAndAsksBeforeReplacingAnotherFile) {
+    storeSingle(QStringLiteral("Вопрос"));
+    context_.LibraryFresh = true;
+    click(child("cImageSave"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Необходимо указать название теста.")});
+    EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts_.saveRequests().isEmpty());
+
+    auto* title = child<QLineEdit>("cEditNameTest");
+    title->setFocus();
+    typeText(title, QStringLiteral("Мой тест"));
+    const QString path = saveChoice(QStringLiteral("мой"));
+    click(child("cImageSave"));
+    ASSERT_EQ(prompts_.saveRequests().size(), 1);
+    EXPECT_EQ(prompts_.saveRequests().first().fileName, QStringLiteral("Мой тест.qlm"));
+    const QStringList written = readTest(path + QStringLiteral(".qlm"));
+    EXPECT_EQ(written, unicode(CanonicalTestLines(slot(), Cp1251(u"Мой тест"))));
+    EXPECT_EQ(written.first(), QStringLiteral("[Мой тест]"));
+    EXPECT_TRUE(written.contains(QStringLiteral("{Q}Вопрос")));
+    EXPECT_TRUE(written.contains(QStringLiteral("{A}Четыре")));
+    EXPECT_TRUE(editor_.session().editorSaved());
+    EXPECT_EQ(editor_.windowTitle(), kCaption + QStringLiteral(" - мой.qlm"));
+    EXPECT_FALSE(context_.LibraryFresh);
+    EXPECT_TRUE(child("cPanelSave")->isVisible());
+    EXPECT_TRUE(child<QTimer>("cTimerSave")->isActive());
+    editor_.hideSavePanel();
+    EXPECT_FALSE(child("cPanelSave")->isVisible());
+
+    const QString other = writeTest(QStringLiteral("другой.qlm"), {QStringLiteral("[Другой]")});
+    typeText(title, QStringLiteral("!"));
+    prompts_ = {};
+    prompts_.scriptSaveChoices({SaveFileChoice{other, 0}});
+    prompts_.scriptAnswers({PromptAnswer::No});
+    click(child("cImageSave"));
+    EXPECT_EQ(prompts(), QStringList{ReplaceFileQuestion(other)});
+    EXPECT_EQ(prompts_.shown().first().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(readTest(other), QStringList{QStringLiteral("[Другой]")});
+    EXPECT_FALSE(editor_.session().editorSaved());
+}
+
+TEST_F(EditAutomaticTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into every folder";
+    }
+    storeSingle(QStringLiteral("Вопрос"));
+    typeText(child("cEditNameTest"), QStringLiteral("Тест"));
+    const QString locked = saved_.path(QStringLiteral("закрыто"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString old = QDir(locked).filePath(QStringLiteral("тест.qlm"));
+    ASSERT_TRUE(WriteTextTestLines(old, {Cp1251(u"[Старый]")}, {}, nullptr));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    prompts_.scriptSaveChoices({SaveFileChoice{old, 0}});
+    EXPECT_FALSE(editor_.SaveTest());
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_EQ(prompts().first(), ReplaceFileQuestion(old));
+    EXPECT_EQ(prompts_.shown().last().icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts().last().startsWith(QDir::toNativeSeparators(old) + "\r\n"));
+    EXPECT_EQ(readTest(old), QStringList{QStringLiteral("[Старый]")});
+    EXPECT_FALSE(editor_.session().editorSaved());
+    EXPECT_FALSE(child("cPanelSave")->isVisible());
+}
+
+TEST_F(EditAutomaticTest, SavingAsksAboutTheChangedQuestionFirst) {
+    openThreeQuestions();
+    auto* marked = inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer2"));
+    marked->setFocus();
+    marked->selectAll();
+    pressKey(marked, Qt::Key_Backspace);
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    EXPECT_FALSE(editor_.SaveTest());
+    EXPECT_EQ(prompts(), (QStringList{kQuestionChanged, kNoSingleAnswer}));
+    EXPECT_TRUE(prompts_.saveRequests().isEmpty()) << "a failed store ends the save";
+    EXPECT_EQ(selectedRow(), 0);
+}
+
+// ---------------------------------------------------------------- new, open and close
+
+TEST_F(EditAutomaticTest, NewAndOpenAskAboutTheTestFirst) {
+    openThreeQuestions();
+    click(child("cImageDown"));
+    prompts_.scriptAnswers({PromptAnswer::Cancel, PromptAnswer::Cancel});
+    click(child("cImageNew"));
+    click(child("cImageOpen"));
+    EXPECT_EQ(prompts(), (QStringList{kTestChanged, kTestChanged}));
+    EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Warning);
+    EXPECT_EQ(prompts_.shown().first().buttons, PromptButtons::YesNoCancel);
+    EXPECT_TRUE(prompts_.openRequests().isEmpty());
+    EXPECT_EQ(entries().size(), 3);
+
+    prompts_.scriptAnswers({PromptAnswer::No});
+    prompts_.scriptOpenChoices({std::nullopt});
+    click(child("cImageOpen"));
+    ASSERT_EQ(prompts_.openRequests().size(), 1);
+    EXPECT_EQ(entries().size(), 3) << "a cancelled dialog keeps the test";
+    EXPECT_EQ(selectedRow(), -1) << "but clears the form";
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+
+    prompts_.scriptAnswers({PromptAnswer::No});
+    click(child("cImageNew"));
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(editor_.windowTitle(), kCaption);
+    EXPECT_TRUE(child<QLineEdit>("cEditNameTest")->text().isEmpty());
+    EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
+}
+
+TEST_F(EditAutomaticTest, ClosingAsksAboutAnUnsavedTest) {
+    struct Case {
+        PromptAnswer answer;
+        bool saveChosen;
+        bool closes;
+    };
+    int closings = 0;
+    for (const Case& c :
+         {Case{PromptAnswer::Cancel, false, false}, Case{PromptAnswer::No, false, true},
+          Case{PromptAnswer::Yes, true, true}, Case{PromptAnswer::Yes, false, false}}) {
+        editor_.show();
+        openThreeQuestions();
+        click(child("cImageDown"));
+        prompts_ = {};
+        prompts_.scriptAnswers({c.answer});
+        if (c.saveChosen) {
+            saveChoice(QStringLiteral("закрытие.qlm"));
+        }
+        click(child("cImageClose"));
+        EXPECT_EQ(prompts().value(0), kTestChanged);
+        EXPECT_EQ(editor_.isVisible(), !c.closes);
+        closings += c.closes ? 1 : 0;
+        EXPECT_EQ(navigator_.closed, closings);
+        if (c.closes) {
+            EXPECT_TRUE(slot().Questions.isEmpty()) << "closing leaves a new test behind";
+        }
+    }
+    EXPECT_EQ(readTest(saved_.path(QStringLiteral("закрытие.qlm"))).first(),
+              QStringLiteral("[Три вопроса]"));
+}
+
+TEST_F(EditAutomaticTest, ClosingAsksAboutTheQuestionAndEscapeInTheTitleCloses) {
+    openThreeQuestions();
+    auto* marked = inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer2"));
+    marked->setFocus();
+    marked->selectAll();
+    pressKey(marked, Qt::Key_Backspace);
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    editor_.close();
+    EXPECT_EQ(prompts(), (QStringList{kQuestionChanged, kNoSingleAnswer}));
+    EXPECT_TRUE(editor_.isVisible()) << "a failed store keeps the window open";
+
+    prompts_ = {};
+    prompts_.scriptAnswers({PromptAnswer::No});
+    click(child("cImageNew"));
+    typeText(child("cEditNameTest"), QStringLiteral("Только название"));
+    prompts_ = {};
+    pressKey(child("cEditNameTest"), Qt::Key_Escape);
+    EXPECT_TRUE(prompts().isEmpty()) << "a title alone is nothing to save";
+    EXPECT_FALSE(editor_.isVisible());
+    EXPECT_EQ(navigator_.closed, 1);
+}
+
+// ---------------------------------------------------------------- screenshots
+
+TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
+    typeText(child("cEditNameTest"), QStringLiteral("География"));
+    storeSingle(QStringLiteral("Сколько материков на Земле?"));
+    click(child("cImageClear"));
+    saveScreenshot(QStringLiteral("simple-editor-kinds.png"));
+
+    const auto fill = [this](const char* frame, const char* field, const QStringList& texts) {
+        for (qsizetype index = 0; index < texts.size(); ++index) {
+            typeAnswer(frame, QStringLiteral("%1%2").arg(QLatin1String(field)).arg(index + 1),
+                       texts[index]);
+        }
+    };
+    chooseKind("cImageNewSingle");
+    typeQuestion(QStringLiteral("Самая длинная река Европы?"));
+    fill("cFrameEditSingle", "cEditAnswer", {"Дунай", "Волга", "Рейн", "Днепр"});
+    mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer2"));
+    saveScreenshot(QStringLiteral("simple-editor-single.png"));
+    click(child("cImageAdd"));
+
+    chooseKind("cImageNewMultiple");
+    typeQuestion(QStringLiteral("Какие страны граничат с Россией?"));
+    fill("cFrameEditMultiple", "cEditAnswer",
+         {"Норвегия", "Испания", "Китай", "Италия", "Монголия"});
+    for (const char* tick : {"cImageCheckAnswer1", "cImageCheckAnswer3", "cImageCheckAnswer5"}) {
+        mark("cFrameEditMultiple", QString::fromLatin1(tick));
+    }
+    saveScreenshot(QStringLiteral("simple-editor-multiple.png"));
+    click(child("cImageAdd"));
+
+    chooseKind("cImageNewRange");
+    typeQuestion(QStringLiteral("Высота Эльбруса в метрах?"));
+    typeText(inFrame("cFrameEditInput", QStringLiteral("cMemoAnswer")),
+             QStringLiteral("5600<>5700
+5642"));
+    saveScreenshot(QStringLiteral("simple-editor-input.png"));
+    click(child("cImageAdd"));
+
+    chooseKind("cImageNewOrder");
+    typeQuestion(QStringLiteral("Расположите города с запада на восток"));
+    fill("cFrameEditOrder", "cEditAnswer", {"Калининград", "Москва", "Новосибирск", "Владивосток"});
+    saveScreenshot(QStringLiteral("simple-editor-order.png"));
+    click(child("cImageAdd"));
+
+    chooseKind("cImageNewMatch");
+    typeQuestion(QStringLiteral("Сопоставьте страны и столицы"));
+    fill("cFrameEditMatch", "cEditAnswer", {"Франция", "Италия", "Испания"});
+    fill("cFrameEditMatch", "cEditVariant", {"Париж", "Рим", "Мадрид"});
+    saveScreenshot(QStringLiteral("simple-editor-match.png"));
+    click(child("cImageAdd"));
+
+    chooseKind("cImageNewFact");
+    typeQuestion(QStringLiteral("Байкал - самое глубокое озеро на Земле"));
+    mark("cFrameEditFact", QStringLiteral("cImageRadioAnswerTrue"));
+    saveScreenshot(QStringLiteral("simple-editor-fact.png"));
+    click(child("cImageAdd"));
+    EXPECT_EQ(slot().Questions.size(), 7);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace quilmar
