@@ -517,6 +517,7 @@ TEST_F(EditAutomaticTest, ReplacesTheShownQuestion) {
     clickRow(2);
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Третий"));
     EXPECT_TRUE(child("cFrameEditFact")->isEnabled());
+    memo()->moveCursor(QTextCursor::End);
     typeQuestion(QStringLiteral(" изменён"));
     click(child("cImageAdd"));
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
@@ -610,9 +611,11 @@ TEST_F(EditAutomaticTest, ATestOfTwentyThousandQuestionsOpensIntoTheList) {
     EXPECT_EQ(list()->model()->rowCount(), kCount);
     EXPECT_TRUE(list()->uniformItemSizes());
     list()->scrollToBottom();
-    const QModelIndex bottom = list()->indexAt(QPoint(4, list()->viewport()->height() - 4));
-    EXPECT_EQ(bottom.data().toString(), QStringLiteral("20000. Вопрос 20000"));
-    clickRow(bottom.row());
+    QApplication::processEvents();
+    const QModelIndex last = list()->model()->index(kCount - 1, 0);
+    EXPECT_EQ(last.data().toString(), QStringLiteral("20000. Вопрос 20000"));
+    EXPECT_TRUE(list()->viewport()->rect().contains(list()->visualRect(last)));
+    clickRow(kCount - 1);
     EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Вопрос 20000"));
 }
 
@@ -909,8 +912,7 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     chooseKind("cImageNewRange");
     typeQuestion(QStringLiteral("Высота Эльбруса в метрах?"));
     typeText(inFrame("cFrameEditInput", QStringLiteral("cMemoAnswer")),
-             QStringLiteral("5600<>5700
-5642"));
+             QStringLiteral("5600<>5700\n5642"));
     saveScreenshot(QStringLiteral("simple-editor-input.png"));
     click(child("cImageAdd"));
 

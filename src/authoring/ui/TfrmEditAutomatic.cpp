@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -254,6 +255,7 @@ void TfrmEditAutomatic::createListArea() {
     cListQuestion_->setModel(&session_.listModel());
     SetThemeRole(cListQuestion_, ThemeRole::TextBox);
     cListQuestion_->installEventFilter(this);
+    cListQuestion_->viewport()->installEventFilter(this);
     connect(cListQuestion_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!filling_) {
@@ -331,6 +333,14 @@ void TfrmEditAutomatic::createFrames() {
         new TcFrameEditMatch(folder, questionArea_),
         new TcFrameEditFact(folder, questionArea_),
     };
+    const std::array<const char*, 6> names = {"cFrameEditSingle", "cFrameEditMultiple",
+                                              "cFrameEditInput",  "cFrameEditOrder",
+                                              "cFrameEditMatch",  "cFrameEditFact"};
+    for (std::size_t index = 0; index < frames_.size(); ++index) {
+        frames_[index]->setObjectName(QString::fromLatin1(names[index]));
+        // Stacked forms: the one in front hides the others.
+        frames_[index]->setAutoFillBackground(true);
+    }
     for (TcEditFrame* frame : frames_) {
         connect(frame, &TcEditFrame::edited, this, [this] { session_.questionChanged(); });
         connect(frame, &TcEditFrame::storeRequested, this, &TfrmEditAutomatic::StoreForm);
@@ -623,10 +633,7 @@ void TfrmEditAutomatic::resetForm() {
         cMemoQuestion_->setFocus();
         cMemoQuestion_->moveCursor(QTextCursor::Start);
     }
-    showPreviewText(QString());
-    cPanelImage_->hide();
-    previewShown_ = false;
-    layoutControls();
+    RefreshPreview();
 }
 
 void TfrmEditAutomatic::setEditingExisting(bool existing) {
@@ -725,6 +732,20 @@ void TfrmEditAutomatic::selectRow(int row) {
     cListQuestion_->scrollTo(session_.listModel().index(row));
 }
 
+bool TfrmEditAutomatic::mayTakeClickedQuestion(const QMouseEvent& click) {
+    if (!cListQuestion_->indexAt(click.position().toPoint()).isValid()) {
+        return true;
+    }
+    // Asked before the view moves its selection, so that a failed store leaves the selection
+    // on the question being edited.
+    if (!mayLeaveQuestion()) {
+        return false;
+    }
+    // A click on the entry already selected shows its question afresh.
+    selectRow(-1);
+    return true;
+}
+
 void TfrmEditAutomatic::listCurrentChanged(int row) {
     if (row < 0) {
         return;
@@ -801,6 +822,8 @@ void TfrmEditAutomatic::showPreviewText(const QString& text) {
 void TfrmEditAutomatic::RefreshPreview() {
     cPanelImage_->hide();
     previewShown_ = false;
+    cPaintBox_->clear();
+    showPreviewText(QString());
     const QString name = cEditImage_->text();
     const QuestionPicture picture = ResolveQuestionPicture(
         ResolveTestPath(testFolder() + u'/', ToCp1251(name)), !name.isEmpty());
@@ -833,6 +856,11 @@ bool TfrmEditAutomatic::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::MouseButtonPress:
+            if (watched == cListQuestion_->viewport()) {
+                return !mayTakeClickedQuestion(static_cast<const QMouseEvent&>(*event));
+            }
+            break;
         case QEvent::FocusIn:
             if (watched == cListQuestion_) {
                 session_.setEditedIndex(selectedRow());

@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMouseEvent;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -95,6 +96,10 @@ private:
     void setEditingExisting(bool existing);
     // The question at row onto the form; no prompt.
     void showQuestion(int row);
+    // Asks about the question on the form before a click in the list takes another one; false
+    // keeps the click from the list.
+    bool mayTakeClickedQuestion(const QMouseEvent& click);
+    // The arrow keys take another question.
     void listCurrentChanged(int row);
     void selectRow(int row);
     int selectedRow() const;
