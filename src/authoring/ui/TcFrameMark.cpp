@@ -1,0 +1,42 @@
+#include "authoring/ui/TcFrameMark.h"
+
+#include <QLabel>
+
+namespace quilmar {
+namespace {
+
+constexpr int kOnState = 1;
+constexpr int kPointerOverStates = 2;  // added to a state while the pointer is over the mark
+
+}  // namespace
+
+TcFrameMark::TcFrameMark(const ThemeFolder& theme, const QString& pictureName,
+                         const QString& caption, QWidget* parent)
+    // The owner decides what a click does, so the kind given here plays no part.
+    : TPictureCheck(theme, pictureName, Kind::CheckBox, caption, parent) {
+    setOwnerDriven(true);
+    captionLabel()->setVisible(!caption.isEmpty());
+    captionLabel()->setTextFormat(Qt::PlainText);
+    connect(this, &TPictureCheck::pointerEntered, this, [this] {
+        pointerOver_ = true;
+        showPicture();
+    });
+    connect(this, &TPictureCheck::pointerLeft, this, [this] {
+        pointerOver_ = false;
+        showPicture();
+    });
+    // Connected before any owner's handler: a click means the pointer is over the mark.
+    connect(this, &TPictureCheck::clicked, this, [this] { pointerOver_ = true; });
+    showPicture();
+}
+
+void TcFrameMark::setOn(bool on) {
+    setChecked(on);
+    showPicture();
+}
+
+void TcFrameMark::showPicture() {
+    showState((isOn() ? kOnState : 0) + (pointerOver_ ? kPointerOverStates : 0));
+}
+
+}  // namespace quilmar
