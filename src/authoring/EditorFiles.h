@@ -8,6 +8,8 @@
 
 namespace quilmar {
 
+inline constexpr char kTestFileExtension[] = ".qlm";
+
 // A title made fit to be a file name: quotes become apostrophes, the characters no file
 // system takes are removed, and one trailing blank is cut.
 QString SanitizeFileName(const QString& title);

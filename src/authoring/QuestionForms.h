@@ -53,4 +53,8 @@ QByteArray ShownQuestionText(const QByteArray& storedText);
 QString InputFrameHeader(QuestionKind kind);
 QString InputFrameFootnote();
 
+// Said when the question, its picture name or an answer holds a character that a test file
+// (Windows-1251) cannot hold; such a form is not stored.
+QString UnwritableFormTextMessage();
+
 }  // namespace quilmar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "authoring/EditorFileState.h"
 #include "authoring/QuestionForms.h"
 #include "content/RecordContainer.h"
 #include "content/TestLoader.h"
@@ -25,17 +26,25 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // "N. " + the question line after its tag (Windows-1251 bytes).
+    // "N. " + the question line after its tag (Windows-1251 bytes). The list shows at most
+    // kLongestShownEntry characters of it: no line of the list is wider.
     QByteArray entry(int row) const;
-
-    // The session tells the views what changed in the slot.
-    void slotReplaced();
-    void rowAppended();
-    void rowChanged(int row);
-    void rowRemoved(int row);
-    void rowsExchanged(int upper);
+    static constexpr qsizetype kLongestShownEntry = 500;
 
 private:
+    friend class SimpleEditorSession;
+
+    // The session changes the slot only inside these, so that views hear of every change
+    // before and after it, as Qt's views need, and the entries after it show their new
+    // positions.
+    void replaceSlot(const std::function<void()>& change);
+    void appendQuestion(const std::function<void()>& change);
+    void questionChanged(int row);
+    void removeQuestion(int row, const std::function<void()>& change);
+    // Rows upper and upper + 1 exchange places; a selection follows its question.
+    void exchangeQuestions(int upper, const std::function<void()>& change);
+    void renumberFrom(int row);
+
     const TestSlot& slot_;
 };
 
@@ -100,9 +109,11 @@ public:
     // A kind chosen for a new question.
     void chooseKind(QuestionKind kind);
 
-    // Stores the form into row target when editing an existing question, else appends a row.
-    // On failure (empty question text, or the answer form's check) nothing changes and the
-    // message comes back; on success the stored row's index comes back and the form is reset.
+    // Stores the form (its kind, picture, params and notes; the window takes the last two
+    // from currentParams and currentNotes) into row target when editing an existing question,
+    // else appends a row. On failure (empty question text, or the answer form's check)
+    // nothing changes and the message comes back; on success the stored row's index comes
+    // back, EditedIndex is that row when it was replaced (else -1) and the form is reset.
     struct StoreResult {
         bool stored = false;
         QString failure;
@@ -110,11 +121,13 @@ public:
     };
     StoreResult store(const QuestionForm& form, int target);
 
-    // Takes the question at index onto the form.
+    // Takes the question at index (a row of the list) onto the form.
     QuestionForm select(int index);
-    // Removes the question; the index of the question now to show, or -1 when none follows.
+    // Removes the question; the index of the question now to show (also the new EditedIndex),
+    // or -1 when none follows, and then the form is reset.
     int remove(int index);
-    // Exchange with the neighbour; false (nothing done) at the top or the bottom.
+    // Exchange with the neighbour; false (nothing done) at the top or the bottom or outside
+    // the list. EditedIndex follows the question it named.
     bool moveUp(int index);
     bool moveDown(int index);
 
@@ -131,6 +144,20 @@ public:
 
     // "Редактор тестов (простой режим)", followed by " - " and the file name once there is one.
     QString caption() const;
+
+private:
+    void testChanged() { file_.changed(); }
+
+    TestSlot& slot_;
+    RecordContainer& container_;
+    EditorFileState file_;
+    QuestionListModel listModel_;
+    bool questionEdited_ = false;
+    bool editingExisting_ = false;
+    int editedIndex_ = -1;
+    QuestionKind currentKind_ = QuestionKind::Single;
+    QByteArray currentParams_;
+    QByteArray currentNotes_;
 };
 
 }  // namespace quilmar

@@ -1,9 +1,6 @@
 #include "authoring/TextEditorSession.h"
 
-#include "authoring/EditorFiles.h"
 #include "base/Cp1251.h"
-
-#include <QFileInfo>
 
 namespace quilmar {
 namespace {
@@ -44,49 +41,17 @@ QString UnwritableLineMessage(qsizetype lineNumber) {
         .arg(lineNumber);
 }
 
-TextEditorSession::TextEditorSession(QString testsFolder) : testsFolder_(std::move(testsFolder)) {}
-
-void TextEditorSession::reset() {
-    editorFile_.clear();
-    editorSaved_ = true;
-}
-
-void TextEditorSession::attachFile(const QString& path) {
-    editorFile_ = path;
-    editorSaved_ = true;
-}
-
-void TextEditorSession::rememberFolderOf(const QString& path) {
-    rememberedFolder_ = QFileInfo(path).absolutePath();
-}
-
-QString TextEditorSession::dialogFolder() const {
-    return rememberedFolder_.isEmpty() ? testsFolder_ : rememberedFolder_;
-}
+TextEditorSession::TextEditorSession(QString testsFolder)
+    : file_(std::move(testsFolder), QString::fromUtf16(kCaption)) {}
 
 bool TextEditorSession::asksBeforeDiscarding(bool textEmpty) const {
-    return !editorSaved_ && !textEmpty;
+    return !file_.editorSaved() && !textEmpty;
 }
 
 QString TextEditorSession::proposedFileName(const QString& titleLine) const {
-    if (!editorFile_.isEmpty()) {
-        return editorFile_;
-    }
     // A line too short to hold both brackets leaves no title.
     const QString title = titleLine.size() < 2 ? QString() : titleLine.mid(1, titleLine.size() - 2);
-    return SanitizeFileName(title) + QString::fromLatin1(kTestFileExtension);
-}
-
-bool TextEditorSession::asksBeforeReplacing(const QString& path) const {
-    return path != editorFile_ && QFileInfo::exists(path);
-}
-
-QString TextEditorSession::caption() const {
-    const QString caption = QString::fromUtf16(kCaption);
-    if (editorFile_.isEmpty()) {
-        return caption;
-    }
-    return caption + QStringLiteral(" - ") + QFileInfo(editorFile_).fileName();
+    return file_.proposedFileName(title);
 }
 
 }  // namespace quilmar

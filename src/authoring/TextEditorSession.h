@@ -1,5 +1,7 @@
 #pragma once
 
+#include "authoring/EditorFileState.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
@@ -19,8 +21,6 @@ inline bool ChecksLive(qsizetype lineCount) { return lineCount < kLiveCheckLineL
 // The memo's font sizes in points, in the order of the menu; the design size is the second.
 inline constexpr std::array<int, 4> kEditorFontSizes = {8, 10, 12, 14};
 inline constexpr int kEditorDesignFontSize = 10;
-
-inline constexpr char kTestFileExtension[] = ".qlm";
 
 // The memo's lines in the form a test file holds them. Windows-1251 cannot hold every
 // character the memo can, and a test must not lose one silently, so the first line with such
@@ -44,18 +44,18 @@ public:
     // testsFolder: where the file dialogs start until one of them has been used.
     explicit TextEditorSession(QString testsFolder);
 
-    const QString& editorFile() const { return editorFile_; }
-    bool editorSaved() const { return editorSaved_; }
+    const QString& editorFile() const { return file_.editorFile(); }
+    bool editorSaved() const { return file_.editorSaved(); }
 
     // No file and nothing to save: a new or emptied text.
-    void reset();
-    void textChanged() { editorSaved_ = false; }
+    void reset() { file_.reset(); }
+    void textChanged() { file_.changed(); }
     // The text now is the file's: it was just opened from it or saved to it.
-    void attachFile(const QString& path);
+    void attachFile(const QString& path) { file_.attachFile(path); }
 
     // Both file dialogs start where either of them was last used.
-    void rememberFolderOf(const QString& path);
-    QString dialogFolder() const;
+    void rememberFolderOf(const QString& path) { file_.rememberFolderOf(path); }
+    QString dialogFolder() const { return file_.dialogFolder(); }
 
     // New, Open and Close ask first only when there is something that would be lost.
     bool asksBeforeDiscarding(bool textEmpty) const;
@@ -63,16 +63,13 @@ public:
     // character) made fit to be a file name.
     QString proposedFileName(const QString& titleLine) const;
     // Saving onto another existing file than the text's own asks first.
-    bool asksBeforeReplacing(const QString& path) const;
+    bool asksBeforeReplacing(const QString& path) const { return file_.asksBeforeReplacing(path); }
 
     // "Редактор тестов (текстовый режим)", followed by the file name once there is a file.
-    QString caption() const;
+    QString caption() const { return file_.caption(); }
 
 private:
-    QString testsFolder_;
-    QString rememberedFolder_;
-    QString editorFile_;
-    bool editorSaved_ = true;
+    EditorFileState file_;
 };
 
 }  // namespace quilmar

@@ -107,6 +107,12 @@ QByteArray ExpandLineBreaks(const QByteArray& text) {
     return NormaliseSeparators(text, "\\n", "\r\n", false, false);
 }
 
+QByteArray CollapseLineBreaks(const QByteArray& text, const QByteArray& mark) {
+    QByteArray crLfText = text;
+    crLfText.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    return NormaliseSeparators(crLfText, "\r\n", mark, false, false);
+}
+
 QByteArray StripComment(const QByteArray& line) {
     // A search for the single character first: most lines have no slash at all.
     for (qsizetype slash = line.indexOf('/'); slash >= 0; slash = line.indexOf('/', slash + 1)) {

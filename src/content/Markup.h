@@ -50,6 +50,10 @@ bool IsTitleLine(const QByteArray& line);
 
 // "\n" written in a text becomes a line break.
 QByteArray ExpandLineBreaks(const QByteArray& text);
+// A text of several lines as the editors write it on one line: one trailing line break is
+// dropped, the text is trimmed, and every line break (CR LF, LF or a lone CR) becomes the mark
+// ("\n", or ";" between answers) with one blank next to it removed.
+QByteArray CollapseLineBreaks(const QByteArray& text, const QByteArray& mark);
 
 // The line before its first "//", trimmed; a line without "//" stays exactly as written.
 QByteArray StripComment(const QByteArray& line);

@@ -1,0 +1,237 @@
+#include "authoring/QuestionForms.h"
+
+#include "base/Cp1251.h"
+
+#include <algorithm>
+
+namespace quilmar {
+namespace {
+
+using Answers = std::array<QByteArray, kMaxAnswers>;
+
+constexpr char kMatchSeparator = '=';
+constexpr char kTrueAnswer[] = "true";
+constexpr char kFalseAnswer[] = "false";
+
+QString refusal(const char16_t* message) { return QString::fromUtf16(message); }
+
+FrameAnswers refused(const char16_t* message) { return {std::nullopt, refusal(message)}; }
+
+FrameAnswers accepted(Answers answers) { return {std::move(answers), QString()}; }
+
+QByteArray withoutRightMark(const QByteArray& answer) {
+    return answer.startsWith(kRightAnswerMark) ? answer.mid(kLineTagLength) : answer;
+}
+
+bool anyFilled(const Answers& fields) {
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [](const QByteArray& field) { return !field.isEmpty(); });
+}
+
+// Single and multiple choice: a mark on each right answer.
+FrameFields showMarked(const QuestionRow& row) {
+    FrameFields fields;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        fields.marks[n] = row.Answers[n].startsWith(kRightAnswerMark);
+        fields.answers[n] = withoutRightMark(row.Answers[n]);
+    }
+    return fields;
+}
+
+// Every marked answer has a text and at least one answer is marked.
+bool marksAreSound(const FrameFields& fields) {
+    bool anyMarked = false;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        if (fields.marks[n]) {
+            anyMarked = true;
+            if (fields.answers[n].isEmpty()) {
+                return false;
+            }
+        }
+    }
+    return anyMarked;
+}
+
+FrameAnswers storeMarked(const FrameFields& fields, const char16_t* message) {
+    if (!marksAreSound(fields)) {
+        return refused(message);
+    }
+    Answers answers;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        answers[n] = fields.marks[n] ? kRightAnswerMark + fields.answers[n] : fields.answers[n];
+    }
+    return accepted(answers);
+}
+
+FrameFields showInput(const QuestionRow& row) {
+    FrameFields fields;
+    fields.inputAnswer = withoutRightMark(row.Answers[0]);
+    return fields;
+}
+
+FrameAnswers storeInput(const FrameFields& fields) {
+    // A memo of blanks and empty lines would store no answer at all.
+    const QByteArray answer = CollapseLineBreaks(fields.inputAnswer, ";");
+    if (answer.isEmpty()) {
+        return refused(u"Необходимо указать верный ответ.");
+    }
+    return accepted({answer});
+}
+
+FrameFields showOrder(const QuestionRow& row) {
+    FrameFields fields;
+    fields.answers = row.Answers;
+    return fields;
+}
+
+FrameAnswers storeOrder(const FrameFields& fields) {
+    if (!anyFilled(fields.answers)) {
+        return refused(u"Необходимо указать верную последовательность ответов.");
+    }
+    return accepted(fields.answers);
+}
+
+FrameFields showMatch(const QuestionRow& row) {
+    FrameFields fields;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        const QByteArray& answer = row.Answers[n];
+        const qsizetype separator = answer.indexOf(kMatchSeparator);
+        if (separator >= 0) {
+            fields.answers[n] = answer.left(separator);
+            fields.variants[n] = answer.mid(separator + 1);
+        }
+    }
+    return fields;
+}
+
+// Pairs fill the answers from the first on; rows left empty are skipped.
+FrameAnswers storeMatch(const FrameFields& fields) {
+    if (!anyFilled(fields.answers) && !anyFilled(fields.variants)) {
+        return refused(u"Необходимо указать несколько верных вариантов сопоставления.");
+    }
+    Answers answers;
+    int stored = 0;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        if (!fields.answers[n].isEmpty() || !fields.variants[n].isEmpty()) {
+            answers[stored++] = fields.answers[n] + kMatchSeparator + fields.variants[n];
+        }
+    }
+    return accepted(answers);
+}
+
+bool isTrueAnswer(const QByteArray& answer) {
+    static const QByteArray kTrueInRussian = Cp1251(u"истина");
+    return withoutRightMark(answer) == kTrueAnswer || withoutRightMark(answer) == kTrueInRussian;
+}
+
+FrameFields showFact(const QuestionRow& row) {
+    FrameFields fields;
+    fields.factTrue = isTrueAnswer(row.Answers[0]);
+    fields.factFalse = !fields.factTrue;
+    return fields;
+}
+
+FrameAnswers storeFact(const FrameFields& fields) {
+    if (fields.factTrue == fields.factFalse) {
+        return refused(u"Необходимо указать верный варант ответа.");
+    }
+    return accepted({fields.factTrue ? kTrueAnswer : kFalseAnswer});
+}
+
+}  // namespace
+
+EditFrame EditFrameOf(QuestionKind kind) {
+    switch (kind) {
+        case QuestionKind::Single:
+            return EditFrame::Single;
+        case QuestionKind::Multiple:
+            return EditFrame::Multiple;
+        case QuestionKind::Input:
+        case QuestionKind::Range:
+        case QuestionKind::Belong:
+            return EditFrame::Input;
+        case QuestionKind::Order:
+            return EditFrame::Order;
+        case QuestionKind::Match:
+            return EditFrame::Match;
+        case QuestionKind::Fact:
+            return EditFrame::Fact;
+    }
+    return EditFrame::Single;
+}
+
+FrameFields ShowQuestion(QuestionKind kind, const QuestionRow& row) {
+    switch (EditFrameOf(kind)) {
+        case EditFrame::Single:
+        case EditFrame::Multiple:
+            return showMarked(row);
+        case EditFrame::Input:
+            return showInput(row);
+        case EditFrame::Order:
+            return showOrder(row);
+        case EditFrame::Match:
+            return showMatch(row);
+        case EditFrame::Fact:
+            return showFact(row);
+    }
+    return {};
+}
+
+FrameAnswers StoreQuestion(QuestionKind kind, const FrameFields& fields) {
+    switch (EditFrameOf(kind)) {
+        case EditFrame::Single:
+            return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
+        case EditFrame::Multiple:
+            return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
+        case EditFrame::Input:
+            return storeInput(fields);
+        case EditFrame::Order:
+            return storeOrder(fields);
+        case EditFrame::Match:
+            return storeMatch(fields);
+        case EditFrame::Fact:
+            return storeFact(fields);
+    }
+    return {};
+}
+
+QByteArray StoredQuestionTag(QuestionKind kind) {
+    return kind == QuestionKind::Single ? QByteArray("{Q}") : QuestionKindTag(kind);
+}
+
+QByteArray StoredQuestionText(const QByteArray& typedText) {
+    return CollapseLineBreaks(typedText, "\\n");
+}
+
+QByteArray ShownQuestionText(const QByteArray& storedText) { return ExpandLineBreaks(storedText); }
+
+QString InputFrameHeader(QuestionKind kind) {
+    switch (kind) {
+        case QuestionKind::Range:
+            return QStringLiteral(
+                "Верный ответ (если несколько - каждый через точку с запятой или с новой строки; "
+                "диапазон разделять знаком неравенства \"<>\", например: 5<>10):");
+        case QuestionKind::Belong:
+            return QStringLiteral(
+                "Верный ответ (если несколько - каждый через точку с запятой или с новой строки; "
+                "интервал разделять знаком неравенства \"<>\", например: 5<>10):");
+        default:
+            return QStringLiteral(
+                "Верный ответ (если несколько - каждый через точку с запятой или с новой "
+                "строки):");
+    }
+}
+
+QString InputFrameFootnote() {
+    return QStringLiteral(
+        "* При использовании нескольких верных ответов необходимо так же установить "
+        "соответствующую опцию в разделе \"Параметры вопроса\"");
+}
+
+QString UnwritableFormTextMessage() {
+    return QStringLiteral(
+        "Вопрос содержит символы, которые невозможно сохранить в файле теста. Замените или "
+        "удалите их и сохраните вопрос снова.");
+}
+
+}  // namespace quilmar
