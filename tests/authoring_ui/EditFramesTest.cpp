@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,31 @@ TEST_F(EditFramesTest, EachFormGivesBackWhatItShowsAndNothingAfterClearing) {
     }
 }
 
+TEST_F(EditFramesTest, EachFormCarriesItsTexts) {
+    const std::tuple<Form, const char*, QString> cases[] = {
+        {Form::Single, "cLabelHeader", "Варианты ответов (установите отметку напротив верного):"},
+        {Form::Multiple, "cLabelHeader", "Варианты ответов (установите отметки напротив верных):"},
+        {Form::Order, "cLabelHeader", "Последовательность ответов (в нужном порядке):"},
+        {Form::Match, "cLabelHeader",
+         "Список вариантов сопоставления (например: время года=лето):"},
+        {Form::Match, "cLabelText3", "="},
+        {Form::Fact, "cLabelHeader",
+         "В зависимости от того, верно утверждение или нет, отметьте соответствующий вариант:"},
+        {Form::Fact, "cLabelAnswerTrue", "Истина (верно)"},
+        {Form::Fact, "cLabelAnswerFalse", "Ложь (неверно)"},
+        {Form::Input, "cLabelHeader", InputFrameHeader(QuestionKind::Input)},
+        {Form::Input, "cLabelFoot", InputFrameFootnote()},
+    };
+    for (const auto& [form, labelName, text] : cases) {
+        SCOPED_TRACE(labelName);
+        open(form);
+        EXPECT_EQ(control<QLabel>(labelName).text(), text);
+    }
+    auto& input = static_cast<TcFrameEditInput&>(open(Form::Input));
+    input.setHeader(InputFrameHeader(QuestionKind::Range));
+    EXPECT_EQ(control<QLabel>("cLabelHeader").text(), InputFrameHeader(QuestionKind::Range));
+}
+
 TEST_F(EditFramesTest, FieldsOfOtherFormsAreIgnored) {
     FrameFields everything;
     everything.answers = texts({u"a", u"b", u"c", u"d", u"e"});
@@ -216,9 +242,6 @@ TEST_F(EditFramesTest, AFactMarkIsChosenByItselfOrByItsLabelWhichAlsoLightsIt) {
     FrameFields isFalse;
     isFalse.factFalse = true;
     frame.showFields(isFalse);
-    EXPECT_EQ(control<QLabel>("cLabelAnswerTrue").text(), "Истина (верно)");
-    EXPECT_EQ(control<QLabel>("cLabelAnswerFalse").text(), "Ложь (неверно)");
-
     auto& trueLabel = control<QLabel>("cLabelAnswerTrue");
     // The pointer comes onto the label from outside the window.
     QTest::mouseMove(&trueLabel, trueLabel.rect().center());

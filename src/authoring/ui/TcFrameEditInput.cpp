@@ -27,9 +27,9 @@ QString typedLines(const QPlainTextEdit& memo) {
 }  // namespace
 
 TcFrameEditInput::TcFrameEditInput(const ThemeFolder& theme, QWidget* parent)
-    : TcEditFrame(theme, QString(), parent),
+    : TcEditFrame(theme, InputFrameHeader(QuestionKind::Input), parent),
       cMemoAnswer_(addMemoField(QStringLiteral("cMemoAnswer"))),
-      cLabelFoot_(addLabel(QStringLiteral("cLabelFoot"), QString())) {
+      cLabelFoot_(addLabel(QStringLiteral("cLabelFoot"), InputFrameFootnote())) {
     // The headers of range and belong are longer than a line.
     header().setWordWrap(true);
 }

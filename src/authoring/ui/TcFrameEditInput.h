@@ -5,7 +5,8 @@
 namespace quilmar {
 
 // A typed answer (input, range and belong): the right answers in a memo, one a line or
-// separated by ";". The editor sets the header of the question's kind.
+// separated by ";". It opens with the header of input; the editor sets the header of the
+// question's kind.
 class TcFrameEditInput final : public TcEditFrame {
     Q_OBJECT
 

@@ -15,7 +15,11 @@ TcFrameMark::TcFrameMark(const ThemeFolder& theme, const QString& pictureName,
     // The owner decides what a click does, so the kind given here plays no part.
     : TPictureCheck(theme, pictureName, Kind::CheckBox, caption, parent) {
     setOwnerDriven(true);
-    captionLabel()->setVisible(!caption.isEmpty());
+    if (caption.isEmpty()) {
+        // A mark without a label is placed at a fixed size, whatever the theme's pictures.
+        captionLabel()->hide();
+        pictureLabel()->setScaledContents(true);
+    }
     captionLabel()->setTextFormat(Qt::PlainText);
     connect(this, &TPictureCheck::pointerEntered, this, [this] {
         pointerOver_ = true;
