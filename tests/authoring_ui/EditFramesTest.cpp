@@ -259,7 +259,7 @@ TEST_F(EditFramesTest, AFactMarkIsChosenByItselfOrByItsLabelWhichAlsoLightsIt) {
     EXPECT_TRUE(frame.fields()->factFalse);
 }
 
-TEST_F(EditFramesTest, AMarkOfADisabledFormStillShowsItsState) {
+TEST_F(EditFramesTest, AMarkOfADisabledFormShowsItsStateButNotThePointer) {
     TcEditFrame& frame = open(Form::Single);
     frame.setEnabled(false);
     FrameFields first;
@@ -267,6 +267,10 @@ TEST_F(EditFramesTest, AMarkOfADisabledFormStillShowsItsState) {
     frame.showFields(first);
     EXPECT_EQ(picture("cImageRadioAnswer1"), "radiobutton1.png");
     EXPECT_EQ(picture("cImageRadioAnswer2"), "radiobutton0.png");
+    enter(mark("cImageRadioAnswer2"));
+    EXPECT_EQ(picture("cImageRadioAnswer2"), "radiobutton0.png");
+    frame.setEnabled(true);
+    EXPECT_EQ(picture("cImageRadioAnswer2"), "radiobutton2.png");
 }
 
 struct KeyCase {

@@ -1,5 +1,6 @@
 #include "authoring/ui/TcFrameMark.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace quilmar {
@@ -39,8 +40,17 @@ void TcFrameMark::setOn(bool on) {
     showPicture();
 }
 
+void TcFrameMark::changeEvent(QEvent* event) {
+    TPictureCheck::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        showPicture();
+    }
+}
+
+// Only a mark that can be clicked answers the pointer.
 void TcFrameMark::showPicture() {
-    showState((isOn() ? kOnState : 0) + (pointerOver_ ? kPointerOverStates : 0));
+    const bool lit = pointerOver_ && isEnabled();
+    showState((isOn() ? kOnState : 0) + (lit ? kPointerOverStates : 0));
 }
 
 }  // namespace quilmar
