@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{OptionsTarget::ThemeChooser, "cImageChangeSkin",
                                  &TfrmOptions::themeChooserRequested, true},
                       OptionCase{OptionsTarget::SimpleEditor, "cImageEditTestAutomatic",
-                                 &TfrmOptions::simpleEditorRequested, false},
+                                 &TfrmOptions::simpleEditorRequested, true},
                       OptionCase{OptionsTarget::Sorter, "cImageSortTest",
                                  &TfrmOptions::sorterRequested, false},
                       OptionCase{OptionsTarget::TextEditor, "cImageEditTestManual",
