@@ -635,9 +635,17 @@ TEST_F(EditAutomaticTest, EnterStoresAndEscapeStartsANewQuestion) {
     EXPECT_EQ(slot().Questions.size(), 4);
     EXPECT_EQ(slot().Questions[3].QuestionLine, Cp1251(u"{Q=input}Столица?"));
 
+    chooseKind("cImageNewSingle");
+    typeQuestion(QStringLiteral("Из формы"));
+    auto* answer = inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer1"));
+    typeText(answer, QStringLiteral("да"));
+    mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer1"));
+    pressKey(answer, Qt::Key_Return);
+    EXPECT_EQ(slot().Questions.size(), 5) << "Enter in an answer field stores";
+
     typeQuestion(QStringLiteral("Ещё"));
     prompts_.scriptAnswers({PromptAnswer::No});
-    pressKey(memo(), Qt::Key_Escape);
+    pressKey(answer, Qt::Key_Escape);
     EXPECT_EQ(prompts(), QStringList{kQuestionChanged});
     EXPECT_TRUE(child("cPanelNewQuestion")->isVisible());
     EXPECT_TRUE(editor_.isVisible()) << "Escape in a field never closes the window";
@@ -728,6 +736,14 @@ TEST_F(EditAutomaticTest, SavesTheTestAndAsksBeforeReplacingAnotherFile) {
 
     auto* title = child<QLineEdit>("cEditNameTest");
     title->setFocus();
+    typeText(title, QStringLiteral("Тест ✓"));
+    prompts_ = {};
+    click(child("cImageSave"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral(
+                             "Название теста содержит символы, которые невозможно сохранить в "
+                             "файле теста. Замените или удалите их и сохраните тест снова.")});
+    EXPECT_TRUE(prompts_.saveRequests().isEmpty());
+    title->clear();
     typeText(title, QStringLiteral("Мой тест"));
     const QString path = saveChoice(QStringLiteral("мой"));
     click(child("cImageSave"));
@@ -780,6 +796,21 @@ TEST_F(EditAutomaticTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
     EXPECT_EQ(readTest(old), QStringList{QStringLiteral("[Старый]")});
     EXPECT_FALSE(editor_.session().editorSaved());
     EXPECT_FALSE(child("cPanelSave")->isVisible());
+}
+
+TEST_F(EditAutomaticTest, AFailedWriteIsReportedAndTheTestStaysUnsaved) {
+    storeSingle(QStringLiteral("Вопрос"));
+    typeText(child("cEditNameTest"), QStringLiteral("Тест"));
+    const QString missingFolder = saved_.path(QStringLiteral("нет/тест.qlm"));
+    prompts_.scriptSaveChoices({SaveFileChoice{missingFolder, 0}});
+    EXPECT_FALSE(editor_.SaveTest());
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts().first().startsWith(QDir::toNativeSeparators(missingFolder) + "\r\n"));
+    EXPECT_FALSE(child("cPanelSave")->isVisible());
+    EXPECT_FALSE(editor_.session().editorSaved());
+    EXPECT_TRUE(editor_.session().editorFile().isEmpty());
+    EXPECT_EQ(editor_.windowTitle(), kCaption);
 }
 
 TEST_F(EditAutomaticTest, SavingAsksAboutTheChangedQuestionFirst) {
