@@ -306,13 +306,15 @@ TEST_F(EditFramesTest, EnterStoresAndEscStartsANewQuestionWithoutClosingTheWindo
     }
 }
 
-TEST_F(EditFramesTest, EnterInTheInputMemoBreaksTheLine) {
+TEST_F(EditFramesTest, EnterInTheInputMemoBreaksTheLineAndEveryBreakIsCrLf) {
     TcEditFrame& frame = open(Form::Input);
     auto& memo = control<QPlainTextEdit>("cMemoAnswer");
     QTest::keyClicks(&memo, "5");
     QTest::keyClick(&memo, Qt::Key_Return);
     QTest::keyClicks(&memo, "6");
-    EXPECT_EQ(frame.fields()->inputAnswer, "5\r\n6");
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);  // a break inside the line
+    QTest::keyClicks(&memo, "7");
+    EXPECT_EQ(frame.fields()->inputAnswer, "5\r\n6\r\n7");
 }
 
 TEST_F(EditFramesTest, OnlyTheUsersChangesCountAsEdits) {
