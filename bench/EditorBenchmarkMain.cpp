@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     const QApplication application(argc, argv);
     quilmar::UseProgramFont();
     std::vector<quilmar::bench::Ratio> ratios = quilmar::bench::EditorLogicRatios();
-    for (quilmar::bench::Ratio& ratio : quilmar::bench::EditorMemoRatios()) {
-        ratios.push_back(std::move(ratio));
+    for (auto&& more : {quilmar::bench::EditorMemoRatios(), quilmar::bench::SimpleEditorRatios()}) {
+        ratios.insert(ratios.end(), more.begin(), more.end());
     }
     return quilmar::bench::RunWithRatios(argc, argv, std::move(ratios));
 }

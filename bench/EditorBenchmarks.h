@@ -13,6 +13,8 @@ namespace quilmar::bench {
 std::vector<Ratio> EditorLogicRatios();
 // The ratios of the editor window's benchmarks (EditorMemoBenchmark.cpp).
 std::vector<Ratio> EditorMemoRatios();
+// The ratios of the form-based editor's logic benchmarks (SimpleEditorBenchmark.cpp).
+std::vector<Ratio> SimpleEditorRatios();
 
 // A sound test of whole questions of every kind, with pictures, parameters, notes and
 // comments, padded with empty lines to lineCount lines.

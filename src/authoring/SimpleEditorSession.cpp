@@ -152,6 +152,18 @@ void SimpleEditorSession::chooseKind(QuestionKind kind) {
     currentKind_ = kind;
 }
 
+void SimpleEditorSession::appendRow(const QByteArray& questionLine, const QuestionForm& form,
+                                    const std::array<QByteArray, kMaxAnswers>& answers) {
+    slot_.AddQuestion(questionLine);
+    slot_.SetPicture(form.picture);
+    slot_.SetParams(form.params);
+    slot_.SetNotes(form.notes);
+    for (const QByteArray& answer : answers) {
+        // The answers already carry their marks.
+        slot_.AddAnswer(answer, false);
+    }
+}
+
 SimpleEditorSession::StoreResult SimpleEditorSession::store(const QuestionForm& form, int target) {
     StoreResult result;
     const QByteArray questionText = StoredQuestionText(form.questionText);
@@ -164,19 +176,15 @@ SimpleEditorSession::StoreResult SimpleEditorSession::store(const QuestionForm& 
         result.failure = answers.failure;
         return result;
     }
-    QuestionRow row;
-    row.QuestionLine = StoredQuestionTag(form.kind) + questionText;
-    row.Answers = *answers.answers;
-    row.Picture = form.picture;
-    row.Params = form.params;
-    row.Notes = form.notes;
+    const QByteArray questionLine = StoredQuestionTag(form.kind) + questionText;
     const bool replaces = editingExisting_ && target >= 0 && target < questionCount();
     if (replaces) {
-        slot_.Questions[target] = std::move(row);
+        slot_.Questions[target] = {questionLine, *answers.answers, form.picture, form.params,
+                                   form.notes};
         listModel_.questionChanged(target);
         result.index = target;
     } else {
-        listModel_.appendQuestion([&] { slot_.Questions.append(std::move(row)); });
+        listModel_.appendQuestion([&] { appendRow(questionLine, form, *answers.answers); });
         result.index = questionCount() - 1;
     }
     result.stored = true;

@@ -147,6 +147,9 @@ public:
 
 private:
     void testChanged() { file_.changed(); }
+    // A new row built as the slot's appenders build one.
+    void appendRow(const QByteArray& questionLine, const QuestionForm& form,
+                   const std::array<QByteArray, kMaxAnswers>& answers);
 
     TestSlot& slot_;
     RecordContainer& container_;

@@ -22,7 +22,6 @@ QByteArrayList CanonicalTestLines(const TestSlot& slot, const QByteArray& title)
 // progress(questionsWritten) is told after each question. False with the system's reason
 // on failure, the old file untouched.
 bool WriteSlotAsTest(const TestSlot& slot, const QByteArray& title, const QString& path,
-                     const std::function<void(int questionsWritten)>& progress,
-                     QString* errorText);
+                     const std::function<void(int questionsWritten)>& progress, QString* errorText);
 
 }  // namespace quilmar

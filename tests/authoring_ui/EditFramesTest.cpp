@@ -123,10 +123,12 @@ struct RoundTripCase {
 
 std::vector<RoundTripCase> roundTripCases() {
     FrameFields choice;
-    choice.answers = texts({u"Москва", u"", u"a;b = {A}c", u" пробел ", u"{A}уже"});
+    choice.answers = texts({u"Москва", u"", u"a;b = {A}c", u" про\tбел ", u"{A}уже"});
     choice.marks = {false, true, true, false, true};
     FrameFields order;
     order.answers = texts({u"первый", u"{A}второй", u"", u"", u"пятый"});
+    FrameFields longAnswer;  // longer than a line field holds by default
+    longAnswer.answers[4] = QByteArray(40000, 'x');
     FrameFields match;
     match.answers = texts({u"время года", u"", u"a", u"", u"x=y"});
     match.variants = texts({u"лето", u"только справа", u"", u"", u"z"});
@@ -138,9 +140,9 @@ std::vector<RoundTripCase> roundTripCases() {
     isTrue.factTrue = true;
     FrameFields isFalse;
     isFalse.factFalse = true;
-    return {{Form::Single, choice}, {Form::Multiple, choice}, {Form::Order, order},
-            {Form::Match, match},   {Form::Input, oneLine},   {Form::Input, lines},
-            {Form::Fact, isTrue},   {Form::Fact, isFalse}};
+    return {{Form::Single, choice},    {Form::Multiple, choice}, {Form::Order, order},
+            {Form::Order, longAnswer}, {Form::Match, match},     {Form::Input, oneLine},
+            {Form::Input, lines},      {Form::Fact, isTrue},     {Form::Fact, isFalse}};
 }
 
 TEST_F(EditFramesTest, EachFormGivesBackWhatItShowsAndNothingAfterClearing) {
@@ -304,13 +306,15 @@ TEST_F(EditFramesTest, EnterStoresAndEscStartsANewQuestionWithoutClosingTheWindo
     }
 }
 
-TEST_F(EditFramesTest, EnterInTheInputMemoBreaksTheLine) {
+TEST_F(EditFramesTest, EnterInTheInputMemoBreaksTheLineAndEveryBreakIsCrLf) {
     TcEditFrame& frame = open(Form::Input);
     auto& memo = control<QPlainTextEdit>("cMemoAnswer");
     QTest::keyClicks(&memo, "5");
     QTest::keyClick(&memo, Qt::Key_Return);
     QTest::keyClicks(&memo, "6");
-    EXPECT_EQ(frame.fields()->inputAnswer, "5\r\n6");
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);  // a break inside the line
+    QTest::keyClicks(&memo, "7");
+    EXPECT_EQ(frame.fields()->inputAnswer, "5\r\n6\r\n7");
 }
 
 TEST_F(EditFramesTest, OnlyTheUsersChangesCountAsEdits) {

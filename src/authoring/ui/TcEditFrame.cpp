@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+#include <limits>
+
 namespace quilmar {
 namespace {
 
@@ -57,6 +59,8 @@ QLineEdit* TcEditFrame::answerField(int /*number*/) const { return nullptr; }
 QLineEdit* TcEditFrame::addLineField(const QString& objectName) {
     auto* field = new QLineEdit(this);
     field->setObjectName(objectName);
+    // A test's answer line has no length limit; a shorter field would cut a loaded answer.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->installEventFilter(this);
     connect(field, &QLineEdit::textEdited, this, &TcEditFrame::edited);
     return field;
