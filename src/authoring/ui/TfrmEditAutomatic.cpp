@@ -194,18 +194,19 @@ void TfrmEditAutomatic::createTopBar() {
     cPanelTop_ = new QWidget(this);
     cPanelTop_->setObjectName(QStringLiteral("cPanelTop"));
     SetThemeRole(cPanelTop_, ThemeRole::TopPanel);
-    const std::array<std::pair<TPictureButton**, const char*>, 4> buttons = {{
-        {&cImageNew_, "editnewtest_s"},
-        {&cImageOpen_, "editopentest_s"},
-        {&cImageSave_, "editsavetest_s"},
-        {&cImageClose_, "editcansel_s"},
-    }};
-    const std::array<const char*, 4> names = {"cImageNew", "cImageOpen", "cImageSave",
-                                              "cImageClose"};
-    for (std::size_t index = 0; index < buttons.size(); ++index) {
-        *buttons[index].first = addButton(cPanelTop_, names[index], buttons[index].second);
-        (*buttons[index].first)
-            ->move(kMargin + static_cast<int>(index) * kTopButtonStep, kTopButtonTop);
+    struct TopButton {
+        TPictureButton** button;
+        const char* name;
+        const char* picture;
+    };
+    int left = kMargin;
+    for (const TopButton& top : {TopButton{&cImageNew_, "cImageNew", "editnewtest_s"},
+                                 TopButton{&cImageOpen_, "cImageOpen", "editopentest_s"},
+                                 TopButton{&cImageSave_, "cImageSave", "editsavetest_s"},
+                                 TopButton{&cImageClose_, "cImageClose", "editcansel_s"}}) {
+        *top.button = addButton(cPanelTop_, top.name, top.picture);
+        (*top.button)->move(left, kTopButtonTop);
+        left += kTopButtonStep;
     }
     connect(cImageNew_, &TPictureButton::clicked, this, &TfrmEditAutomatic::NewTestCommand);
     connect(cImageOpen_, &TPictureButton::clicked, this, &TfrmEditAutomatic::openWithDialog);
