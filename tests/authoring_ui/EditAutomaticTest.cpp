@@ -963,6 +963,10 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     chooseKind("cImageNewFact");
     typeQuestion(QStringLiteral("Байкал - самое глубокое озеро на Земле"));
     mark("cFrameEditFact", QStringLiteral("cImageRadioAnswerTrue"));
+    for (const char* caption : {"cLabelAnswerTrue", "cLabelAnswerFalse"}) {
+        auto* label = inFrame<QLabel>("cFrameEditFact", QString::fromLatin1(caption));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << caption << " shows whole";
+    }
     saveScreenshot(QStringLiteral("simple-editor-fact.png"));
     click(child("cImageAdd"));
     EXPECT_EQ(slot().Questions.size(), 7);

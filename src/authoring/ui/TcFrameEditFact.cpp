@@ -45,8 +45,10 @@ void TcFrameEditFact::readFields(FrameFields& fields, ByteForm& /*bytes*/) const
 
 void TcFrameEditFact::layoutControls() {
     for (int row = 0; TcFrameMark * mark : {cImageRadioAnswerTrue_, cImageRadioAnswerFalse_}) {
-        mark->adjustSize();
-        placeInRow(*mark, kLeft, row++, mark->size());
+        // The theme's picture may arrive only when the form is first shown, so the width
+        // leaves room for it rather than measuring the control as it is now.
+        placeInRow(*mark, kLeft, row++,
+                   2 * kMarkSize.width() + kGap + mark->captionLabel()->sizeHint().width());
     }
 }
 
