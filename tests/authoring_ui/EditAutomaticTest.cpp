@@ -688,6 +688,7 @@ TEST_F(EditAutomaticTest, ThePreviewShowsThePictureOrSaysWhyNot) {
     const QPixmap drawn = child<QLabel>("cPaintBox")->pixmap();
     EXPECT_EQ(drawn.size(), FitIntoBox(picture.size(), QSize(260, 195)));
     EXPECT_EQ(child("cPanelImage")->size(), QSize(260, 195));
+    saveScreenshot(QStringLiteral("simple-editor-preview.png"));
 }
 
 // ---------------------------------------------------------------- layout
