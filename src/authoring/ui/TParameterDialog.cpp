@@ -55,9 +55,13 @@ void TParameterDialog::createTitleStrip(const QString& title) {
     auto* label = new QLabel(title, strip);
     label->setObjectName(QStringLiteral("cLabelTop"));
     label->setGeometry(kMargin, 0, width() - 2 * kMargin, kStripHeight);
-    QFont bold = label->font();
+    makeBold(*label);
+}
+
+void TParameterDialog::makeBold(QLabel& label) {
+    QFont bold = label.font();
     bold.setBold(true);
-    label->setFont(bold);
+    label.setFont(bold);
 }
 
 QLabel* TParameterDialog::addLabel(const char* objectName, const QString& text,

@@ -34,6 +34,7 @@ protected:
     // Where typing starts when the window opens.
     virtual void focusFirstBox() = 0;
 
+    static void makeBold(QLabel& label);
     QLabel* addLabel(const char* objectName, const QString& text, const QRect& geometry);
     // A label for small print, wrapped within its box.
     QLabel* addNote(const char* objectName, const QString& text, const QRect& geometry);

@@ -76,9 +76,7 @@ void TfrmSettingsQuest::setAttachmentPicker(AttachmentPicker picker) {
 int TfrmSettingsQuest::addHeading(int top, const char* name, const QString& text, int lines) {
     QLabel* heading =
         addNote(name, text, QRect(kMargin, top, kInnerWidth, kHeadingLineHeight * lines));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    makeBold(*heading);
     const int extraLines = kHeadingLineHeight * (lines - 1);
     const QByteArray lineName = QByteArray(name).replace("cLabel", "cShape");
     addSectionLine(lineName.constData(), top + extraLines + kLineBelowHeading);
