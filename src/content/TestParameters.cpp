@@ -17,13 +17,6 @@ constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 
-// A question parameter in both spellings: the Russian one's value, when given, wins.
-QByteArray bilingualValue(const QByteArray& line, const char* englishKey,
-                          const char16_t* russianKey, bool stopAtSemicolon) {
-    const QByteArray russian = FindKeyValue(line, Cp1251(russianKey), stopAtSemicolon);
-    return russian.isEmpty() ? FindKeyValue(line, englishKey, stopAtSemicolon) : russian;
-}
-
 // A test parameter in both spellings: wherever the Russian key occurs its value is taken, even
 // an empty one, which leaves the line without a usable value.
 QByteArray headerValue(const QByteArray& line, const char* englishKey, const char16_t* russianKey,
@@ -113,7 +106,7 @@ bool switchedOn(const QByteArray& params, const char* englishKey, const char16_t
 
 QByteArray captionOrDefault(const QByteArray& params, const char* englishKey,
                             const char16_t* russianKey, const char16_t* fallback) {
-    const QByteArray caption = bilingualValue(params, englishKey, russianKey, true);
+    const QByteArray caption = QuestionParamValue(params, englishKey, russianKey);
     return caption.isEmpty() ? Cp1251(fallback) : caption;
 }
 
@@ -152,10 +145,16 @@ std::optional<qint32> ParseTimeOfDay(const QByteArray& text) {
     return (*hours * kMinutesPerHour + *minutes) * kSecondsPerMinute + *seconds;
 }
 
+QByteArray QuestionParamValue(const QByteArray& params, const char* englishKey,
+                              const char16_t* russianKey) {
+    const QByteArray russian = FindKeyValue(params, Cp1251(russianKey), true);
+    return russian.isEmpty() ? FindKeyValue(params, englishKey, true) : russian;
+}
+
 QuestionParams ParseQuestionParams(const QByteArray& params) {
     QuestionParams result;
-    result.file = bilingualValue(params, "file", u"файл", true);
-    result.text = bilingualValue(params, "text", u"текст", true);
+    result.file = QuestionParamValue(params, "file", u"файл");
+    result.text = QuestionParamValue(params, "text", u"текст");
     const bool typeTwo = FindKeyValue(params, "type", true) == "2" ||
                          FindKeyValue(params, Cp1251(u"тип"), true) == "2";
     result.type = typeTwo ? 2 : 1;

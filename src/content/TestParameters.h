@@ -54,6 +54,11 @@ struct QuestionParams {
 
 QuestionParams ParseQuestionParams(const QByteArray& params);
 
+// The value of a question parameter in either spelling, up to the next ";": the Russian
+// key's value, when not empty, wins over the English one.
+QByteArray QuestionParamValue(const QByteArray& params, const char* englishKey,
+                              const char16_t* russianKey);
+
 // Whether a text parameter names a file (".txt" or ".htm", compared exactly) rather than
 // being the text itself.
 bool NamesAttachedTextFile(const QByteArray& textValue);
