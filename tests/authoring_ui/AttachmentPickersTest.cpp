@@ -5,12 +5,14 @@
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
 #include "widgets/PictureButton.h"
+#include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -492,6 +494,37 @@ TEST_F(FilePickerTest, TextModeListsTextAndHtmFilesOnly) {
     ASSERT_EQ(prompts_.folderRequests().size(), 1);
     EXPECT_EQ(prompts_.folderRequests()[0].title,
               "Укажите директорию, где находятся прикрепляемые к вопросу файлы.");
+}
+
+// The folder chooser of the running program, driven as a user would drive it.
+TEST(FolderChooserTest, StartsInTheFolderUnderItsTitleAndTakesATypedFolder) {
+    TempFolder folders;
+    ASSERT_TRUE(QDir(folders.path({})).mkpath(QStringLiteral("картинки [2]")));
+    QtPromptService prompts(QStringLiteral("Quilmar 2"));
+    // Whatever happens, the dialog does not stay open.
+    QTimer::singleShot(10000, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            open->close();
+        }
+    });
+    QString title;
+    QString startFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        startFolder = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("картинки [2]"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<QString> chosen = prompts.chooseFolder(
+        {QStringLiteral("Укажите директорию, где находятся файлы изображений для теста."),
+         folders.path({})});
+    EXPECT_EQ(title, "Укажите директорию, где находятся файлы изображений для теста.");
+    EXPECT_EQ(startFolder, QDir(folders.path({})).absolutePath());
+    EXPECT_EQ(chosen, folders.path(QStringLiteral("картинки [2]")));
 }
 
 }  // namespace
