@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace quilmar {
 namespace {
@@ -93,6 +95,8 @@ protected:
             files_.write(QString::fromUtf8(name), "x");
         }
         ASSERT_TRUE(QDir(files_.path({})).mkpath(QStringLiteral("folder.jpg")));
+        // A pipe is no file to attach.
+        ASSERT_EQ(mkfifo(QFile::encodeName(files_.path("pipe.txt")).constData(), 0600), 0);
     }
 
     QStringList sortedNames(const PickerListing& listing) const {
