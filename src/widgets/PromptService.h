@@ -34,6 +34,11 @@ struct OpenFileRequest {
     QList<FileFilter> filters;
 };
 
+struct FolderRequest {
+    QString title;   // the dialog's caption
+    QString folder;  // where the dialog starts
+};
+
 struct SaveFileChoice {
     QString path;
     int filterIndex = 0;  // into SaveFileRequest::filters
@@ -58,6 +63,9 @@ public:
 
     // Asks for an existing file to open. Nothing when the user cancels.
     virtual std::optional<QString> chooseOpenFile(const OpenFileRequest& request) = 0;
+
+    // Asks for an existing folder, which may also be typed. Nothing when the user cancels.
+    virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
 
     // Lets the user choose and set up a printer, printing to a file included. False when the
     // user cancels.

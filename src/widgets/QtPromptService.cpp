@@ -177,6 +177,17 @@ std::optional<QString> QtPromptService::chooseOpenFile(const OpenFileRequest& re
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> QtPromptService::chooseFolder(const FolderRequest& request) {
+    // Qt's own dialog, which always has a box to type the folder into.
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtPromptService::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     // Every page is printed, so the dialog offers no page range.

@@ -11,7 +11,8 @@ namespace quilmar {
 // the translator must live as long as the application.
 void InstallDialogTranslation(QApplication& application, QTranslator& translator);
 
-// The prompt service of the running program: modal Qt message boxes, file and print dialogs.
+// The prompt service of the running program: modal Qt message boxes, file, folder and print
+// dialogs.
 class QtPromptService final : public PromptService {
 public:
     explicit QtPromptService(QString caption);
@@ -20,6 +21,7 @@ public:
     void openExternally(const QUrl& url) override;
     std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) override;
     std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
+    std::optional<QString> chooseFolder(const FolderRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
 
 private:

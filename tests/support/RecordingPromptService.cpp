@@ -29,6 +29,11 @@ std::optional<QString> RecordingPromptService::chooseOpenFile(const OpenFileRequ
     return openChoices_.isEmpty() ? std::nullopt : openChoices_.takeFirst();
 }
 
+std::optional<QString> RecordingPromptService::chooseFolder(const FolderRequest& request) {
+    folderRequests_.append(request);
+    return folderChoices_.isEmpty() ? std::nullopt : folderChoices_.takeFirst();
+}
+
 bool RecordingPromptService::choosePrinter(QPrinter& printer) {
     ++printDialogs_;
     if (pdfPath_.isEmpty()) {

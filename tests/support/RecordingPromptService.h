@@ -17,7 +17,7 @@ struct RecordedPrompt {
 };
 
 // Answers every prompt with the next scripted answer (Ok once the script runs out) and
-// keeps what was shown, so tests never block on a modal dialog. Save and open dialogs take
+// keeps what was shown, so tests never block on a modal dialog. Save, open and folder dialogs take
 // the next scripted choice of their kind (cancel once the script runs out); print dialogs
 // print to the PDF file set by printToPdf (cancel while none is set).
 class RecordingPromptService final : public PromptService {
@@ -26,6 +26,7 @@ public:
     void openExternally(const QUrl& url) override { opened_.append(url); }
     std::optional<SaveFileChoice> chooseSaveFile(const SaveFileRequest& request) override;
     std::optional<QString> chooseOpenFile(const OpenFileRequest& request) override;
+    std::optional<QString> chooseFolder(const FolderRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
 
     void scriptAnswers(QList<PromptAnswer> answers) { answers_ = std::move(answers); }
@@ -43,6 +44,11 @@ public:
     }
     const QList<OpenFileRequest>& openRequests() const { return openRequests_; }
 
+    void scriptFolderChoices(QList<std::optional<QString>> choices) {
+        folderChoices_ = std::move(choices);
+    }
+    const QList<FolderRequest>& folderRequests() const { return folderRequests_; }
+
     // An empty path cancels the print dialogs that follow.
     void printToPdf(const QString& path) { pdfPath_ = path; }
     int printDialogs() const { return printDialogs_; }
@@ -55,6 +61,8 @@ private:
     QList<SaveFileRequest> saveRequests_;
     QList<std::optional<QString>> openChoices_;
     QList<OpenFileRequest> openRequests_;
+    QList<std::optional<QString>> folderChoices_;
+    QList<FolderRequest> folderRequests_;
     QString pdfPath_;
     int printDialogs_ = 0;
 };

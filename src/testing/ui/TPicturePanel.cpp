@@ -1,5 +1,6 @@
 #include "testing/ui/TPicturePanel.h"
 
+#include "base/Rounding.h"
 #include "settings/SkinIni.h"
 #include "widgets/Theme.h"
 
@@ -17,6 +18,8 @@ QColor argbColour(quint32 argb) {
     const ArgbComponents c = ArgbColorComponents(argb);
     return QColor(c.red, c.green, c.blue, c.alpha);
 }
+
+int halfOf(int extent) { return static_cast<int>(RoundHalfEven(extent / 2.0)); }
 
 }  // namespace
 
@@ -88,6 +91,19 @@ void TPicturePanel::zoomFor(const QSize& clientArea) {
     placeAt(clientArea, decoded ? FitIntoBox(picture_.image.size(), box) : box);
 }
 
+void TPicturePanel::fitInto(const QRect& geometry) {
+    setGeometry(geometry);
+    QRect pictureArea = rect();
+    if (picture_.state == PictureState::Decoded) {
+        const QSize fitted = FitIntoBox(picture_.image.size(), geometry.size());
+        pictureArea = QRect(QPoint(halfOf(geometry.width() - fitted.width()),
+                                   halfOf(geometry.height() - fitted.height())),
+                            fitted);
+    }
+    cPaintBox_->setGeometry(pictureArea);
+    cLabelSupported_->setGeometry(placeholderArea());
+}
+
 void TPicturePanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clicked();
@@ -99,8 +115,12 @@ void TPicturePanel::placeAt(const QSize& clientArea, const QSize& size) {
     setGeometry(clientArea.width() - kRightMargin - size.width(), kTop, size.width(),
                 size.height());
     cPaintBox_->setGeometry(rect());
-    cLabelSupported_->setGeometry(rect().adjusted(kPlaceholderMargin, kPlaceholderMargin,
-                                                  -kPlaceholderMargin, -kPlaceholderMargin));
+    cLabelSupported_->setGeometry(placeholderArea());
+}
+
+QRect TPicturePanel::placeholderArea() const {
+    return rect().adjusted(kPlaceholderMargin, kPlaceholderMargin, -kPlaceholderMargin,
+                           -kPlaceholderMargin);
 }
 
 }  // namespace quilmar

@@ -29,6 +29,9 @@ public:
     // Sizes and places the panel for the window's client area and the test's Enlarge.
     void layoutFor(const QSize& clientArea, int enlarge);
     void zoomFor(const QSize& clientArea);
+    // Keeps the panel at a fixed place and size and fits the picture into it, centred, with
+    // its proportions kept (the editors' previews).
+    void fitInto(const QRect& geometry);
     bool isZoomed() const { return zoomed_; }
     void setZoomed(bool zoomed) { zoomed_ = zoomed; }
     void recolour();
@@ -41,6 +44,7 @@ protected:
 
 private:
     void placeAt(const QSize& clientArea, const QSize& size);
+    QRect placeholderArea() const;
 
     const TTheme& theme_;
     QLabel* cPaintBox_ = nullptr;
