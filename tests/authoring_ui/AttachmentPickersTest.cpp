@@ -3,6 +3,7 @@
 #include "authoring/ui/TfrmBrowseImage.h"
 
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "widgets/PictureButton.h"
 #include "widgets/QtPromptService.h"
@@ -68,12 +69,6 @@ void whileShown(QDialog& dialog, std::function<void()> steps) {
             dialog.reject();
         }
     });
-}
-
-void saveScreenshot(QWidget& window, const QString& name) {
-    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(window.grab().save(screenshots.filePath(name)));
 }
 
 void writePicture(const QString& path, const char* format) {
@@ -145,7 +140,7 @@ TEST_F(AnswerDialogTest, ShowsTheAnswerWithTheCaretAtItsEnd) {
         EXPECT_EQ(dialog_.focusWidget(), memo());
         EXPECT_EQ(memo()->toPlainText(), "Париж");
         EXPECT_EQ(memo()->textCursor().position(), 5);
-        saveScreenshot(dialog_, QStringLiteral("browse-answer.png"));
+        test::SaveScreenshot(dialog_, QStringLiteral("browse-answer.png"));
         typeText(memo(), QStringLiteral(" и Лион"));
         QTest::keyClick(memo(), Qt::Key_Return);
     });
@@ -270,7 +265,7 @@ TEST_F(ImagePickerTest, ListsThePicturesOfTheFolderWithEveryControl) {
         auto* timer = child<QTimer>(picker_, "cTimerShowImage");
         EXPECT_EQ(timer->interval(), 100);
         EXPECT_FALSE(timer->isActive());
-        saveScreenshot(picker_, QStringLiteral("browse-image-folder.png"));
+        test::SaveScreenshot(picker_, QStringLiteral("browse-image-folder.png"));
         picker_.cancel();
     });
     EXPECT_EQ(picker_.choose(request(tests(), {})), std::nullopt);
@@ -284,7 +279,7 @@ TEST_F(ImagePickerTest, TheFieldsPictureIsSelectedAndPreviewedBesideANarrowList)
         EXPECT_TRUE(preview()->isVisible());
         EXPECT_TRUE(previewHasPicture());
         EXPECT_FALSE(child(picker_, "cLabelSupported")->isVisible());
-        saveScreenshot(picker_, QStringLiteral("browse-image.png"));
+        test::SaveScreenshot(picker_, QStringLiteral("browse-image.png"));
         click(child(picker_, "cImageDone"));
     });
     EXPECT_EQ(picker_.choose(request(tests(), QStringLiteral("old\\фото [1] (копия).jpg"))),
@@ -298,7 +293,7 @@ TEST_F(ImagePickerTest, PreviewFollowsTheClickedFileAndTheListWidthTheSelection)
         EXPECT_TRUE(preview()->isVisible());
         EXPECT_FALSE(previewHasPicture());
         EXPECT_EQ(previewText(), kNotSupported);
-        saveScreenshot(picker_, QStringLiteral("browse-image-unsupported.png"));
+        test::SaveScreenshot(picker_, QStringLiteral("browse-image-unsupported.png"));
 
         ASSERT_TRUE(QFile::remove(tests("car.png")));
         clickImage(QStringLiteral("car.png"));
@@ -470,7 +465,7 @@ TEST_F(FilePickerTest, AnyFileModeListsEveryFileButNoFolder) {
         // The file picker previews nothing, so its list stays wide.
         EXPECT_EQ(list()->size(), QSize(490, 193));
         EXPECT_EQ(picker_.findChild<QWidget*>(QStringLiteral("cPanelImage")), nullptr);
-        saveScreenshot(picker_, QStringLiteral("browse-file.png"));
+        test::SaveScreenshot(picker_, QStringLiteral("browse-file.png"));
         clickItem(picker_, "cListFile", QStringLiteral("page.html"));
         QTest::keyClick(list(), Qt::Key_Enter);
     });

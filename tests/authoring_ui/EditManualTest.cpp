@@ -8,6 +8,7 @@
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "widgets/PictureButton.h"
 #include "widgets/Theme.h"
@@ -170,12 +171,6 @@ protected:
     }
 
     QStringList prompts() const { return prompts_.shownTexts(); }
-
-    void saveScreenshot(const QString& name) {
-        const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-        ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(editor_.grab().save(screenshots.filePath(name)));
-    }
 
     QTemporaryDir exeDir_;
     AppContext context_{exeDir_.path()};
@@ -356,7 +351,7 @@ TEST_F(EditManualTest, FaultyQuestionShowsItsMessageInTheErrorColourAsItIsTyped)
 }
 
 TEST_F(EditManualTest, ScreenshotsOfTheGuideAndOfAHighlightedTestWithAnError) {
-    saveScreenshot(QStringLiteral("editor-guide.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("editor-guide.png"));
     startNewTest();
     for (const char* line :
          {"Time=00:45", "", "{Q}Сколько будет дважды два?", "{P}dva.png", "Три", "{A}Четыре",
@@ -367,7 +362,7 @@ TEST_F(EditManualTest, ScreenshotsOfTheGuideAndOfAHighlightedTestWithAnError) {
     }
     EXPECT_EQ(status(), QStringLiteral("Строка 21: Обозначение верного ответа {A} в этом типе "
                                        "вопроса недопустимо"));
-    saveScreenshot(QStringLiteral("editor-test-with-error.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("editor-test-with-error.png"));
 }
 
 // The formats the highlighter gave a line: each range as (start, length, colour, bold).

@@ -3,6 +3,7 @@
 
 #include "base/Cp1251.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureCheck.h"
@@ -52,12 +53,6 @@ protected:
     QLineEdit* questBox(const char* name) const { return child<QLineEdit>(questDialog_, name); }
     TPictureCheck* radio(const char* name) const {
         return child<TPictureCheck>(questDialog_, name);
-    }
-
-    void saveScreenshot(QWidget& window, const QString& name) {
-        const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-        ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(window.grab().save(screenshots.filePath(name)));
     }
 
     // Opens the test parameters over a header, as the editor does (without blocking).
@@ -255,7 +250,7 @@ TEST_F(ParameterDialogsTest, ScreenshotOfTheTestParameters) {
     header.Description =
         Cp1251(u"Контрольная работа по разделу \"Механика\".\r\nВремя ограничено.");
     showTest(header);
-    saveScreenshot(testDialog_, QStringLiteral("settings-test.png"));
+    test::SaveScreenshot(testDialog_, QStringLiteral("settings-test.png"));
 }
 
 // ---------------------------------------------------------------- question parameters
@@ -340,7 +335,7 @@ TEST_F(ParameterDialogsTest, QuestionParametersFillFromTheParametersAndNotes) {
     EXPECT_TRUE(radio("cImageRadioSome0")->isChecked());
     EXPECT_EQ(child<QPlainTextEdit>(questDialog_, "cMemoNote")->toPlainText(),
               QStringLiteral("Первое;второе\nтретье"));
-    saveScreenshot(questDialog_, QStringLiteral("settings-quest.png"));
+    test::SaveScreenshot(questDialog_, QStringLiteral("settings-quest.png"));
 
     // Each showing starts afresh; a text file that is not there is the text itself.
     showQuest(Cp1251(u"text=Нет такого.txt;"), {}, testFolder.path(QString()));

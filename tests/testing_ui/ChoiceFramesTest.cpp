@@ -4,11 +4,11 @@
 
 #include "base/Cp1251.h"
 #include "support/QuestionRows.h"
+#include "support/Screenshots.h"
 #include "testing_ui/FakeFrameHost.h"
 #include "widgets/Theme.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
@@ -54,12 +54,6 @@ void pointerEnters(QWidget* control) {
 void pointerLeaves(QWidget* control) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(control, &leave);
-}
-
-void saveScreenshot(QWidget& frame, const QString& fileName) {
-    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(frame.grab().save(screenshots.filePath(fileName)));
 }
 
 class ChoiceFrameTest : public ::testing::Test {
@@ -513,7 +507,7 @@ void screenshot(const QuestionRow& row, QuestionKind kind, bool picture, const Q
     }
     frame.show();
     click(answerText(frame, 1));
-    saveScreenshot(frame, name);
+    test::SaveScreenshot(frame, name);
 }
 
 QuestionRow optionsRow(const char16_t* line) {

@@ -6,6 +6,7 @@
 #include "base/Cp1251.h"
 #include "settings/AppSettings.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -33,12 +34,6 @@ Control* child(const QWidget& parent, const char* name) {
 
 void click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-void saveScreenshot(QWidget& widget, const QString& fileName) {
-    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget.grab().save(screenshots.filePath(fileName)));
 }
 
 // The shipped default theme and the settings a fresh installation has.
@@ -292,7 +287,7 @@ TEST_F(TextFrameTest, ScreenshotOfAnAttachedText) {
     showWindow();
     frame_.showText(ToCp1251(files.write(QStringLiteral("ohm.txt"), text)),
                     TextAttachmentKind::Txt);
-    saveScreenshot(frame_, QStringLiteral("frame-text.png"));
+    test::SaveScreenshot(frame_, QStringLiteral("frame-text.png"));
 }
 
 // ---------------------------------------------------------------- description
@@ -445,7 +440,7 @@ TEST_F(DescriptionFrameTest, ScreenshotOfTheStartScreen) {
         u"Тест проверяет знание основ электротехники: закон Ома, законы Кирхгофа, "
         u"последовательное и параллельное соединение проводников.\r\n\r\n"
         u"Время на выполнение теста ограничено. Внимательно читайте каждый вопрос.");
-    saveScreenshot(frame_, QStringLiteral("frame-description.png"));
+    test::SaveScreenshot(frame_, QStringLiteral("frame-description.png"));
 }
 
 // ---------------------------------------------------------------- prompt bubble
@@ -511,7 +506,7 @@ TEST_F(ToolTipFrameTest, ScreenshotOverAColouredWindow) {
     const QImage shown = window_.grab().toImage();
     // The bubble's clear top-left corner lets the window's colour through.
     EXPECT_EQ(shown.pixelColor(192, 360), window_.palette().color(QPalette::Window));
-    saveScreenshot(window_, QStringLiteral("frame-tooltip.png"));
+    test::SaveScreenshot(window_, QStringLiteral("frame-tooltip.png"));
 }
 
 }  // namespace

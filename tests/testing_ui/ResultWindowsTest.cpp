@@ -5,6 +5,7 @@
 #include "base/Lines.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "testing/ui/TReportPrintout.h"
 #include "widgets/QtPromptService.h"
@@ -120,12 +121,6 @@ protected:
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     }
 
-    void saveScreenshot(QWidget& window, const QString& name) const {
-        const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-        ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(window.grab().save(screenshots.filePath(name)));
-    }
-
     QTemporaryDir exeDir_;
     AppContext context_{exeDir_.path()};
     ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
@@ -196,7 +191,8 @@ TEST_P(MarkLayoutTest, ShowsTheMarkPictureAndPlacesTheFigures) {
         EXPECT_EQ(child(result(), values[row])->x(), given.valueLeft) << values[row];
         EXPECT_EQ(child(result(), leaders[row])->width(), given.leaderWidths[row]) << leaders[row];
     }
-    saveScreenshot(result(), QStringLiteral("result-%1.png").arg(QString::fromLatin1(given.name)));
+    test::SaveScreenshot(result(),
+                         QStringLiteral("result-%1.png").arg(QString::fromLatin1(given.name)));
 }
 
 constexpr std::array<int, 4> kShortLeaders = {41, 33, 41, 25};
@@ -252,7 +248,7 @@ TEST_F(ResultWindowsTest, ReportWindowShowsTheEntriesOfTheRun) {
     EXPECT_EQ(child(report(), "cImageCopy")->geometry(), QRect(216, 70, 97, 25));
     EXPECT_EQ(child(report(), "cImageClose")->mapTo(&report(), QPoint()),
               QPoint(report().width() - 21, 0));
-    saveScreenshot(report(), QStringLiteral("report.png"));
+    test::SaveScreenshot(report(), QStringLiteral("report.png"));
 }
 
 TEST_F(ResultWindowsTest, ReportViewerShowsFixedPitchTextInCourierNew) {
