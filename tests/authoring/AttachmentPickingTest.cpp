@@ -79,11 +79,11 @@ TEST(AttachmentPickingTest, ExtensionsAreComparedWithLetterCase) {
     }
 }
 
-TEST(AttachmentPickingTest, ModeChoosesTheFilesAndTheTypeLine) {
-    EXPECT_EQ(PickerFilesFor(AttachedFileMode::Other), PickerFiles::AnyFile);
-    EXPECT_EQ(PickerFilesFor(AttachedFileMode::Text), PickerFiles::Text);
-    EXPECT_EQ(AttachedFileTypeNote(AttachedFileMode::Other), "* Файлы всех форматов");
-    EXPECT_EQ(AttachedFileTypeNote(AttachedFileMode::Text),
+TEST(AttachmentPickingTest, TheBoxChoosesTheFilesAndTheTypeLine) {
+    EXPECT_EQ(PickerFilesFor(AttachmentBox::AnyFile), PickerFiles::AnyFile);
+    EXPECT_EQ(PickerFilesFor(AttachmentBox::TextFile), PickerFiles::Text);
+    EXPECT_EQ(AttachmentTypeLine(AttachmentBox::AnyFile), "* Файлы всех форматов");
+    EXPECT_EQ(AttachmentTypeLine(AttachmentBox::TextFile),
               "* Текстовые (.txt) и HTML (.htm) файлы");
 }
 

@@ -475,7 +475,7 @@ TEST_F(FilePickerTest, AnyFileModeListsEveryFileButNoFolder) {
         QTest::keyClick(list(), Qt::Key_Enter);
     });
     EXPECT_EQ(
-        picker_.choose(AttachedFileMode::Other, request(tests(), QStringLiteral("no extension"))),
+        picker_.choose(AttachmentBox::AnyFile, request(tests(), QStringLiteral("no extension"))),
         "page.html");
 }
 
@@ -489,8 +489,9 @@ TEST_F(FilePickerTest, TextModeListsTextAndHtmFilesOnly) {
         click(child(picker_, "cImageBrowse"));
         QTest::keyClick(list(), Qt::Key_Escape);
     });
-    EXPECT_EQ(picker_.choose(AttachedFileMode::Text, request(tests(), QStringLiteral("notes.txt"))),
-              std::nullopt);
+    EXPECT_EQ(
+        picker_.choose(AttachmentBox::TextFile, request(tests(), QStringLiteral("notes.txt"))),
+        std::nullopt);
     ASSERT_EQ(prompts_.folderRequests().size(), 1);
     EXPECT_EQ(prompts_.folderRequests()[0].title,
               "Укажите директорию, где находятся прикрепляемые к вопросу файлы.");
