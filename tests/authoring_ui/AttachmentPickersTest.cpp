@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmBrowseFile.h"
 #include "authoring/ui/TfrmBrowseImage.h"
 
+#include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
 #include "widgets/PictureButton.h"
@@ -25,12 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace quilmar {
 namespace {
 
 using test::TempFolder;
+using test::whileShown;
 
 const QString kNotSupported = QStringLiteral("[Неподдерживаемый формат изображения]");
 const QString kNotFound = QStringLiteral("[Изображение не найдено]");
@@ -57,17 +57,6 @@ void typeText(QWidget* widget, const QString& text) {
             QApplication::sendEvent(widget, &key);
         }
     }
-}
-
-// Runs the steps once the dialog shows modally; they must close it.
-void whileShown(QDialog& dialog, std::function<void()> steps) {
-    QTimer::singleShot(0, &dialog, [&dialog, steps = std::move(steps)] {
-        steps();
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog.reject();
-        }
-    });
 }
 
 void saveScreenshot(QWidget& window, const QString& name) {
@@ -218,13 +207,7 @@ protected:
     }
 
     void clickItem(const QWidget& picker, const char* listName, const QString& name) {
-        auto* list = child<QListView>(picker, listName);
-        const QModelIndexList found = list->model()->match(
-            list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list->scrollTo(found.constFirst());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(found.constFirst()).center());
+        test::clickListEntry(*child<QListView>(picker, listName), name);
     }
 
     TempFolder files_;
