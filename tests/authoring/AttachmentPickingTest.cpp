@@ -79,12 +79,10 @@ TEST(AttachmentPickingTest, ExtensionsAreComparedWithLetterCase) {
     }
 }
 
-TEST(AttachmentPickingTest, TheBoxChoosesTheFilesAndTheTypeLine) {
+// The type lines are the question parameters' (AttachmentTypeLine).
+TEST(AttachmentPickingTest, TheBoxChoosesTheFiles) {
     EXPECT_EQ(PickerFilesFor(AttachmentBox::AnyFile), PickerFiles::AnyFile);
     EXPECT_EQ(PickerFilesFor(AttachmentBox::TextFile), PickerFiles::Text);
-    EXPECT_EQ(AttachmentTypeLine(AttachmentBox::AnyFile), "* Файлы всех форматов");
-    EXPECT_EQ(AttachmentTypeLine(AttachmentBox::TextFile),
-              "* Текстовые (.txt) и HTML (.htm) файлы");
 }
 
 class PickerFolderTest : public ::testing::Test {
