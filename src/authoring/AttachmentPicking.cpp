@@ -66,13 +66,8 @@ std::optional<EditFrame> answerFormOf(QuestionKind kind) {
 
 }  // namespace
 
-PickerFiles PickerFilesFor(AttachedFileMode mode) {
-    return mode == AttachedFileMode::Text ? PickerFiles::Text : PickerFiles::AnyFile;
-}
-
-QString AttachedFileTypeNote(AttachedFileMode mode) {
-    return mode == AttachedFileMode::Text ? QStringLiteral("* Текстовые (.txt) и HTML (.htm) файлы")
-                                          : QStringLiteral("* Файлы всех форматов");
+PickerFiles PickerFilesFor(AttachmentBox box) {
+    return box == AttachmentBox::TextFile ? PickerFiles::Text : PickerFiles::AnyFile;
 }
 
 QString NormalisePickerFolder(const QString& folder) {

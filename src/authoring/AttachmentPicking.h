@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authoring/QuestionForms.h"
+#include "authoring/QuestionParametersForm.h"
 #include "content/Markup.h"
 
 #include <QString>
@@ -15,11 +16,9 @@ namespace quilmar {
 // file, or text (".txt", ".htm").
 enum class PickerFiles { Pictures, AnyFile, Text };
 
-// The two files a question's parameters attach: any file ("file=") or a text ("text=").
-enum class AttachedFileMode { Other, Text };
-PickerFiles PickerFilesFor(AttachedFileMode mode);
-// The file picker's type line for the mode.
-QString AttachedFileTypeNote(AttachedFileMode mode);
+// What the file picker lists for an attachment box of the question parameters: any file for
+// the attached file, texts for the attached text file.
+PickerFiles PickerFilesFor(AttachmentBox box);
 
 // A picker lists at most this many files, so that no folder can exhaust the memory.
 inline constexpr int kMaxPickerFiles = 100000;

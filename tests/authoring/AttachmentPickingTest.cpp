@@ -79,12 +79,10 @@ TEST(AttachmentPickingTest, ExtensionsAreComparedWithLetterCase) {
     }
 }
 
-TEST(AttachmentPickingTest, ModeChoosesTheFilesAndTheTypeLine) {
-    EXPECT_EQ(PickerFilesFor(AttachedFileMode::Other), PickerFiles::AnyFile);
-    EXPECT_EQ(PickerFilesFor(AttachedFileMode::Text), PickerFiles::Text);
-    EXPECT_EQ(AttachedFileTypeNote(AttachedFileMode::Other), "* Файлы всех форматов");
-    EXPECT_EQ(AttachedFileTypeNote(AttachedFileMode::Text),
-              "* Текстовые (.txt) и HTML (.htm) файлы");
+// The type lines are the question parameters' (AttachmentTypeLine).
+TEST(AttachmentPickingTest, TheBoxChoosesTheFiles) {
+    EXPECT_EQ(PickerFilesFor(AttachmentBox::AnyFile), PickerFiles::AnyFile);
+    EXPECT_EQ(PickerFilesFor(AttachmentBox::TextFile), PickerFiles::Text);
 }
 
 class PickerFolderTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmBrowseFile.h"
 #include "authoring/ui/TfrmBrowseImage.h"
 
+#include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -26,12 +27,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace quilmar {
 namespace {
 
 using test::TempFolder;
+using test::whileShown;
 
 const QString kNotSupported = QStringLiteral("[Неподдерживаемый формат изображения]");
 const QString kNotFound = QStringLiteral("[Изображение не найдено]");
@@ -58,17 +58,6 @@ void typeText(QWidget* widget, const QString& text) {
             QApplication::sendEvent(widget, &key);
         }
     }
-}
-
-// Runs the steps once the dialog shows modally; they must close it.
-void whileShown(QDialog& dialog, std::function<void()> steps) {
-    QTimer::singleShot(0, &dialog, [&dialog, steps = std::move(steps)] {
-        steps();
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog.reject();
-        }
-    });
 }
 
 void writePicture(const QString& path, const char* format) {
@@ -213,13 +202,7 @@ protected:
     }
 
     void clickItem(const QWidget& picker, const char* listName, const QString& name) {
-        auto* list = child<QListView>(picker, listName);
-        const QModelIndexList found = list->model()->match(
-            list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list->scrollTo(found.constFirst());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(found.constFirst()).center());
+        test::clickListEntry(*child<QListView>(picker, listName), name);
     }
 
     TempFolder files_;
@@ -470,7 +453,7 @@ TEST_F(FilePickerTest, AnyFileModeListsEveryFileButNoFolder) {
         QTest::keyClick(list(), Qt::Key_Enter);
     });
     EXPECT_EQ(
-        picker_.choose(AttachedFileMode::Other, request(tests(), QStringLiteral("no extension"))),
+        picker_.choose(AttachmentBox::AnyFile, request(tests(), QStringLiteral("no extension"))),
         "page.html");
 }
 
@@ -484,8 +467,9 @@ TEST_F(FilePickerTest, TextModeListsTextAndHtmFilesOnly) {
         click(child(picker_, "cImageBrowse"));
         QTest::keyClick(list(), Qt::Key_Escape);
     });
-    EXPECT_EQ(picker_.choose(AttachedFileMode::Text, request(tests(), QStringLiteral("notes.txt"))),
-              std::nullopt);
+    EXPECT_EQ(
+        picker_.choose(AttachmentBox::TextFile, request(tests(), QStringLiteral("notes.txt"))),
+        std::nullopt);
     ASSERT_EQ(prompts_.folderRequests().size(), 1);
     EXPECT_EQ(prompts_.folderRequests()[0].title,
               "Укажите директорию, где находятся прикрепляемые к вопросу файлы.");

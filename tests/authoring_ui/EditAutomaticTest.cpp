@@ -8,7 +8,10 @@
 #include "base/Rounding.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/ModalDialogs.h"
+#include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "testing/QuestionPicture.h"
 #include "widgets/PictureButton.h"
@@ -16,6 +19,7 @@
 #include "widgets/ThemeFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
@@ -117,18 +121,6 @@ QStringList readTest(const QString& path) {
     return read.lines ? unicode(*read.lines) : QStringList();
 }
 
-class RecordingNavigator final : public EditorNavigator {
-public:
-    void openTestFile(TestFileOpener& editor, const QString& path) override {
-        opened.append(path);
-        editor.OpenTestFile(path);
-    }
-    void editorClosed() override { ++closed; }
-
-    QStringList opened;
-    int closed = 0;
-};
-
 const QStringList kThreeQuestions = {
     QStringLiteral("[Три вопроса]"),
     QString(),
@@ -144,6 +136,16 @@ const QStringList kThreeQuestions = {
     QStringLiteral("{Q=fact}Третий"),
     QStringLiteral("true"),
 };
+
+// The three questions and a matching one with parameters and notes.
+const QStringList kFourQuestions = kThreeQuestions + QStringList{
+                                                         QString(),
+                                                         QStringLiteral("{Q=match}Пары"),
+                                                         QStringLiteral("{S}type=2;"),
+                                                         QStringLiteral("{N}заметка"),
+                                                         QStringLiteral("A=1"),
+                                                         QStringLiteral("B=2"),
+                                                     };
 
 // The editor on the shipped default theme with a program folder of its own, shown and
 // active so that clicks move the focus as they do on screen.
@@ -241,6 +243,22 @@ protected:
         return path;
     }
 
+    QString openFourQuestions() {
+        const QString path = writeTest(QStringLiteral("четыре.qlm"), kFourQuestions);
+        editor_.OpenTestFile(path);
+        return path;
+    }
+
+    // The editor's dialogs by their names; the file picker belongs to the question parameters.
+    QDialog* dialog(const char* name) const { return child<QDialog>(name); }
+
+    template <typename Control = QWidget>
+    static Control* inDialog(const QDialog* dialog, const char* name) {
+        auto* found = dialog->findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << dialog->objectName().toStdString() << " " << name;
+        return found;
+    }
+
     QString saveChoice(const QString& name) {
         const QString path = saved_.path(name);
         prompts_.scriptSaveChoices({SaveFileChoice{path, 0}});
@@ -259,18 +277,12 @@ protected:
         return atCentre == shown || shown->isAncestorOf(atCentre);
     }
 
-    void saveScreenshot(const QString& name) {
-        const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-        ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(editor_.grab().save(screenshots.filePath(name)));
-    }
-
     QTemporaryDir exeDir_;
     AppContext context_{exeDir_.path()};
     ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
     test::RecordingPromptService prompts_;
     TTheme theme_{folder_, prompts_};
-    RecordingNavigator navigator_;
+    test::RecordingEditorNavigator navigator_;
     TfrmEditAutomatic editor_{context_, theme_, prompts_, navigator_};
     test::TempFolder saved_;
 };
@@ -327,7 +339,7 @@ TEST_F(EditAutomaticTest, OpensOnTheKindChoiceWithEveryControlNamed) {
     EXPECT_FALSE(child("cPanelImage")->isVisible());
 }
 
-TEST_F(EditAutomaticTest, ButtonsShowTheirThemePicturesAndLaterOnesWaitWithAHint) {
+TEST_F(EditAutomaticTest, ButtonsShowTheirThemePictures) {
     const std::pair<const char*, const char*> buttons[] = {
         {"cImageNew", "editnewtest_s"},
         {"cImageOpen", "editopentest_s"},
@@ -353,16 +365,6 @@ TEST_F(EditAutomaticTest, ButtonsShowTheirThemePicturesAndLaterOnesWaitWithAHint
     EXPECT_EQ(add->pixmap().toImage(), folder_.picture("editadd_s1.png").toImage());
     hover(add, false);
     EXPECT_EQ(add->pixmap().toImage(), folder_.picture("editadd_s0.png").toImage());
-
-    for (QWidget* later :
-         {child("cImageSettingsQuest"), child("cImageSettingsTest"), child("cImageBrowse"),
-          inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer1")),
-          inFrame("cFrameEditMatch", QStringLiteral("cImageBrowseVariant5"))}) {
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
-        EXPECT_EQ(later->toolTip(), LaterVersionHint()) << later->objectName().toStdString();
-    }
-    EXPECT_FALSE(inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer1"))->isEnabled())
-        << "enabling the form leaves its browse buttons disabled";
 
     auto* help = child<QToolButton>("cSpeedButtonHelp");
     EXPECT_EQ(help->toolTip(), QStringLiteral("Справка"));
@@ -688,7 +690,7 @@ TEST_F(EditAutomaticTest, ThePreviewShowsThePictureOrSaysWhyNot) {
     const QPixmap drawn = child<QLabel>("cPaintBox")->pixmap();
     EXPECT_EQ(drawn.size(), FitIntoBox(picture.size(), QSize(260, 195)));
     EXPECT_EQ(child("cPanelImage")->size(), QSize(260, 195));
-    saveScreenshot(QStringLiteral("simple-editor-preview.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-preview.png"));
 }
 
 // ---------------------------------------------------------------- layout
@@ -910,13 +912,273 @@ TEST_F(EditAutomaticTest, ClosingAsksAboutTheQuestionAndEscapeInTheTitleCloses) 
     EXPECT_EQ(navigator_.closed, 1);
 }
 
+// ---------------------------------------------------------------- the dialogs
+
+TEST_F(EditAutomaticTest, EachButtonOpensItsDialogAndCancelChangesNothing) {
+    struct Case {
+        const char* frame;  // none for a button of the window itself
+        const char* button;
+        int row;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {nullptr, "cImageSettingsTest", 0, "frmSettingsTest"},
+        {nullptr, "cImageSettingsQuest", 3, "frmSettingsQuest"},
+        {nullptr, "cImageBrowse", 0, "frmBrowseImage"},
+        {"cFrameEditSingle", "cImageBrowseAnswer1", 0, "frmBrowseAnswer"},
+        {"cFrameEditMatch", "cImageBrowseVariant5", 3, "frmBrowseAnswer"},
+    };
+    openFourQuestions();
+    const TestHeader header = slot().Header;
+    const QList<QuestionRow> questions = slot().Questions;
+    for (const Case& c : cases) {
+        clickRow(c.row);
+        QWidget* button =
+            c.frame != nullptr ? inFrame(c.frame, QString::fromLatin1(c.button)) : child(c.button);
+        EXPECT_TRUE(button->isEnabled()) << c.button;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << c.button;
+        QDialog* shown = dialog(c.dialog);
+        bool modal = false;
+        test::whileShown(*shown, [&] {
+            modal = QApplication::activeModalWidget() == shown;
+            click(inDialog(shown, "cImageCancel"));
+        });
+        click(button);
+        EXPECT_TRUE(modal) << c.button;
+        EXPECT_EQ(shown->parentWidget(), &editor_) << c.button;
+        EXPECT_EQ(slot().Header, header) << c.button;
+        EXPECT_EQ(slot().Questions, questions) << c.button;
+        EXPECT_EQ(editor_.session().currentParams(), questions[c.row].Params) << c.button;
+        EXPECT_EQ(editor_.session().currentNotes(), questions[c.row].Notes) << c.button;
+        EXPECT_TRUE(editor_.session().editorSaved()) << c.button;
+        EXPECT_FALSE(editor_.session().questionEdited()) << c.button;
+    }
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+}
+
+TEST_F(EditAutomaticTest, TestParametersDoneStoresTheHeaderAndMarksTheTestChanged) {
+    const QString path = openThreeQuestions();
+    QDialog* parameters = dialog("frmSettingsTest");
+    test::whileShown(*parameters, [&] {
+        EXPECT_EQ(inDialog<QLineEdit>(parameters, "cEditVersion")->text(), context_.ProgramVersion);
+        inDialog<QLineEdit>(parameters, "cEditGroup")->setText(QStringLiteral("Группа 1"));
+        inDialog<QLineEdit>(parameters, "cEditHour")->setText(QStringLiteral("01"));
+        inDialog<QLineEdit>(parameters, "cEditMin")->setText(QStringLiteral("30"));
+        inDialog<QLineEdit>(parameters, "cEditEnlarge")->setText(QStringLiteral("50"));
+        inDialog<QLineEdit>(parameters, "cEditSelect")->setText(QStringLiteral("2"));
+        click(inDialog(parameters, "cImageDone"));
+    });
+    click(child("cImageSettingsTest"));
+    EXPECT_EQ(slot().Header.Group, Cp1251(u"Группа 1"));
+    EXPECT_EQ(slot().Header.TimeLimit, 90 * 60);
+    EXPECT_EQ(slot().Header.Enlarge, 50);
+    EXPECT_EQ(slot().Header.Select, 2);
+    EXPECT_FALSE(editor_.session().editorSaved());
+    EXPECT_FALSE(editor_.session().questionEdited()) << "the question on the form is untouched";
+
+    prompts_.scriptSaveChoices({SaveFileChoice{path, 0}});
+    ASSERT_TRUE(editor_.SaveTest());
+    const QStringList written = readTest(path);
+    for (const char* line : {"Group=Группа 1", "Time=01:30", "Enlarge=50", "Select=2"}) {
+        EXPECT_TRUE(written.contains(QString::fromUtf8(line))) << line;
+    }
+}
+
+TEST_F(EditAutomaticTest, QuestionParametersDoneChangesTheQuestionOfTheSelectedRow) {
+    openThreeQuestions();
+    clickRow(1);
+    ASSERT_EQ(editor_.session().editedIndex(), 0) << "the list had the focus before the click";
+    QDialog* parameters = dialog("frmSettingsQuest");
+    test::whileShown(*parameters, [&] {
+        click(inDialog(parameters, "cImageRadioType2"));
+        click(inDialog(parameters, "cImageRadioRegister1"));
+        inDialog<QPlainTextEdit>(parameters, "cMemoNote")
+            ->setPlainText(QStringLiteral("Подсказка"));
+        click(inDialog(parameters, "cImageDone"));
+    });
+    click(child("cImageSettingsQuest"));
+    EXPECT_EQ(editor_.session().currentParams(), "type=2;register=yes;");
+    EXPECT_EQ(editor_.session().currentNotes(), Cp1251(u"Подсказка"));
+    EXPECT_TRUE(editor_.session().questionEdited());
+    EXPECT_EQ(editor_.session().editedIndex(), 1);
+    EXPECT_TRUE(editor_.session().editorSaved()) << "nothing is stored yet";
+
+    // Leaving the question stores it into its own row, not the one the list had before.
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    clickRow(2);
+    EXPECT_EQ(prompts(), QStringList{kQuestionChanged});
+    EXPECT_EQ(slot().Questions[1].QuestionLine, Cp1251(u"{Q=multiple}Второй"));
+    EXPECT_EQ(slot().Questions[1].Params, "type=2;register=yes;");
+    EXPECT_EQ(slot().Questions[1].Notes, Cp1251(u"Подсказка"));
+    EXPECT_EQ(slot().Questions[0].QuestionLine, Cp1251(u"{Q}Первый\\nвопрос"));
+    EXPECT_TRUE(slot().Questions[0].Params.isEmpty());
+}
+
+TEST_F(EditAutomaticTest, TheQuestionParametersPickFilesInTheirModesRelativeToTheTest) {
+    openThreeQuestions();
+    saved_.write(QStringLiteral("схема.pdf"), "%PDF");
+    saved_.write(QStringLiteral("справка.txt"), "text");
+    QDialog* parameters = dialog("frmSettingsQuest");
+    QDialog* picker = dialog("frmBrowseFile");
+    EXPECT_EQ(picker->parentWidget(), parameters) << "the picker stands over the parameters";
+    const auto choose = [&](const char* browse, const QString& typeLine, const QString& file) {
+        test::whileShown(*picker, [&] {
+            EXPECT_EQ(inDialog<QLabel>(picker, "cLabelFileType")->text(), typeLine);
+            test::clickListEntry(*inDialog<QListView>(picker, "cListFile"), file);
+            click(inDialog(picker, "cImageDone"));
+        });
+        click(inDialog(parameters, browse));
+    };
+    struct Leave {
+        const char* button;
+        QByteArray params;
+        bool edited;
+    };
+    for (const Leave& leave :
+         {Leave{"cImageCancel", {}, false},
+          Leave{"cImageDone", Cp1251(u"file=схема.pdf;text=справка.txt;"), true}}) {
+        test::whileShown(*parameters, [&] {
+            choose("cImageBrowseFileOther", QStringLiteral("* Файлы всех форматов"),
+                   QStringLiteral("схема.pdf"));
+            choose("cImageBrowseFileText", QStringLiteral("* Текстовые (.txt) и HTML (.htm) файлы"),
+                   QStringLiteral("справка.txt"));
+            EXPECT_EQ(inDialog<QLineEdit>(parameters, "cEditFileOther")->text(),
+                      QStringLiteral("схема.pdf"));
+            EXPECT_EQ(inDialog<QLineEdit>(parameters, "cEditFileText")->text(),
+                      QStringLiteral("справка.txt"));
+            EXPECT_FALSE(editor_.session().questionEdited()) << "the parameters' Done decides";
+            click(inDialog(parameters, leave.button));
+        });
+        click(child("cImageSettingsQuest"));
+        EXPECT_EQ(editor_.session().currentParams(), leave.params) << leave.button;
+        EXPECT_EQ(editor_.session().questionEdited(), leave.edited) << leave.button;
+    }
+}
+
+TEST_F(EditAutomaticTest, TheImagePickersChoiceGoesIntoThePictureFieldAndThePreview) {
+    openThreeQuestions();
+    ASSERT_EQ(child<QLabel>("cLabelSupported")->text(), QStringLiteral("[Изображение не найдено]"));
+    const QString pictures = saved_.path(QStringLiteral("рисунки"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(QDir(pictures).filePath(QStringLiteral("кот.png"))));
+    prompts_.scriptFolderChoices({pictures});
+    QDialog* picker = dialog("frmBrowseImage");
+    test::whileShown(*picker, [&] {
+        EXPECT_EQ(inDialog<QLineEdit>(picker, "cEditImagePath")->text(),
+                  QDir::toNativeSeparators(
+                      QFileInfo(editor_.session().editorFile()).absolutePath() + u'/'))
+            << "a missing picture starts the picker in the test's folder";
+        click(inDialog(picker, "cImageBrowse"));
+        test::clickListEntry(*inDialog<QListView>(picker, "cListImage"), QStringLiteral("кот.png"));
+        click(inDialog(picker, "cImageDone"));
+    });
+    click(child("cImageBrowse"));
+    auto* image = child<QLineEdit>("cEditImage");
+    const QString stored = QDir::toNativeSeparators(QStringLiteral("рисунки/кот.png"));
+    EXPECT_EQ(image->text(), stored);
+    EXPECT_EQ(editor_.focusWidget(), image);
+    EXPECT_EQ(image->cursorPosition(), stored.size());
+    EXPECT_TRUE(editor_.session().questionEdited());
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return child<QLabel>("cLabelSupported")->text().isEmpty();
+    })) << "the preview follows the choice";
+    EXPECT_EQ(child<QLabel>("cPaintBox")->pixmap().size(),
+              FitIntoBox(picture.size(), QSize(260, 195)));
+    click(child("cImageAdd"));
+    EXPECT_EQ(slot().Questions[0].Picture, ToCp1251(stored));
+}
+
+TEST_F(EditAutomaticTest, TheAnswerDialogEditsTheFieldOfTheQuestionsKind) {
+    struct Case {
+        int row;
+        const char* frame;
+        const char* button;
+        const char* field;
+        const char* untouched;  // the field of the same row in the other column
+    };
+    // The matching form's second right-hand field is answer field 7.
+    const Case cases[] = {
+        {0, "cFrameEditSingle", "cImageBrowseAnswer2", "cEditAnswer2", "cEditAnswer1"},
+        {3, "cFrameEditMatch", "cImageBrowseVariant2", "cEditVariant2", "cEditAnswer2"},
+    };
+    openFourQuestions();
+    const QString tail = QStringLiteral(" - ") + QString(300, u'ж');
+    for (const Case& c : cases) {
+        prompts_.scriptAnswers({PromptAnswer::No});
+        clickRow(c.row);
+        auto* field = inFrame<QLineEdit>(c.frame, QString::fromLatin1(c.field));
+        auto* other = inFrame<QLineEdit>(c.frame, QString::fromLatin1(c.untouched));
+        const QString before = field->text();
+        const QString otherBefore = other->text();
+        QDialog* answer = dialog("frmBrowseAnswer");
+        test::whileShown(*answer, [&] {
+            auto* memo = inDialog<QPlainTextEdit>(answer, "cMemoAnswer");
+            EXPECT_EQ(memo->toPlainText(), before) << c.field;
+            EXPECT_EQ(memo->textCursor().position(), before.size()) << c.field;
+            typeText(memo, tail);
+            click(inDialog(answer, "cImageDone"));
+        });
+        click(inFrame(c.frame, QString::fromLatin1(c.button)));
+        EXPECT_EQ(field->text(), before + tail) << c.field;
+        EXPECT_EQ(other->text(), otherBefore) << c.field;
+        EXPECT_EQ(editor_.focusWidget(), field) << c.field;
+        EXPECT_EQ(field->cursorPosition(), field->text().size()) << c.field;
+        EXPECT_TRUE(editor_.session().questionEdited()) << c.field;
+    }
+    click(child("cImageAdd"));
+    EXPECT_EQ(slot().Questions[3].Answers[1], ToCp1251(QStringLiteral("B=2") + tail));
+}
+
+TEST_F(EditAutomaticTest, ANewTestClosesEveryDialog) {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cImageSettingsTest", "frmSettingsTest"},
+        {"cImageSettingsQuest", "frmSettingsQuest"},
+        {"cImageBrowse", "frmBrowseImage"},
+    };
+    const auto startNewTestWhileShown = [this](QDialog* shown) {
+        test::whileShown(*shown, [this, shown] {
+            editor_.NewTestCommand();
+            EXPECT_FALSE(shown->isVisible()) << shown->objectName().toStdString();
+        });
+    };
+    for (const auto& [button, name] : buttons) {
+        openThreeQuestions();
+        startNewTestWhileShown(dialog(name));
+        click(child(button));
+        EXPECT_TRUE(entries().isEmpty()) << name;
+        EXPECT_EQ(slot().Header, TestHeader{}) << name;
+        EXPECT_TRUE(child<QLineEdit>("cEditImage")->text().isEmpty()) << name;
+        EXPECT_FALSE(editor_.session().questionEdited()) << name;
+    }
+
+    openThreeQuestions();
+    startNewTestWhileShown(dialog("frmBrowseAnswer"));
+    click(inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer1")));
+    EXPECT_TRUE(
+        inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer1"))->text().isEmpty());
+
+    // The file picker opened from the question parameters closes with them.
+    openThreeQuestions();
+    QDialog* parameters = dialog("frmSettingsQuest");
+    test::whileShown(*parameters, [&] {
+        startNewTestWhileShown(dialog("frmBrowseFile"));
+        click(inDialog(parameters, "cImageBrowseFileOther"));
+        EXPECT_FALSE(parameters->isVisible());
+    });
+    click(child("cImageSettingsQuest"));
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(editor_.session().questionEdited());
+}
+
 // ---------------------------------------------------------------- screenshots
 
 TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     typeText(child("cEditNameTest"), QStringLiteral("География"));
     storeSingle(QStringLiteral("Сколько материков на Земле?"));
     click(child("cImageClear"));
-    saveScreenshot(QStringLiteral("simple-editor-kinds.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-kinds.png"));
 
     const auto fill = [this](const char* frame, const char* field, const QStringList& texts) {
         for (qsizetype index = 0; index < texts.size(); ++index) {
@@ -928,7 +1190,7 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     typeQuestion(QStringLiteral("Самая длинная река Европы?"));
     fill("cFrameEditSingle", "cEditAnswer", {"Дунай", "Волга", "Рейн", "Днепр"});
     mark("cFrameEditSingle", QStringLiteral("cImageRadioAnswer2"));
-    saveScreenshot(QStringLiteral("simple-editor-single.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-single.png"));
     click(child("cImageAdd"));
 
     chooseKind("cImageNewMultiple");
@@ -938,27 +1200,27 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     for (const char* tick : {"cImageCheckAnswer1", "cImageCheckAnswer3", "cImageCheckAnswer5"}) {
         mark("cFrameEditMultiple", QString::fromLatin1(tick));
     }
-    saveScreenshot(QStringLiteral("simple-editor-multiple.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-multiple.png"));
     click(child("cImageAdd"));
 
     chooseKind("cImageNewRange");
     typeQuestion(QStringLiteral("Высота Эльбруса в метрах?"));
     typeText(inFrame("cFrameEditInput", QStringLiteral("cMemoAnswer")),
              QStringLiteral("5600<>5700\n5642"));
-    saveScreenshot(QStringLiteral("simple-editor-input.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-input.png"));
     click(child("cImageAdd"));
 
     chooseKind("cImageNewOrder");
     typeQuestion(QStringLiteral("Расположите города с запада на восток"));
     fill("cFrameEditOrder", "cEditAnswer", {"Калининград", "Москва", "Новосибирск", "Владивосток"});
-    saveScreenshot(QStringLiteral("simple-editor-order.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-order.png"));
     click(child("cImageAdd"));
 
     chooseKind("cImageNewMatch");
     typeQuestion(QStringLiteral("Сопоставьте страны и столицы"));
     fill("cFrameEditMatch", "cEditAnswer", {"Франция", "Италия", "Испания"});
     fill("cFrameEditMatch", "cEditVariant", {"Париж", "Рим", "Мадрид"});
-    saveScreenshot(QStringLiteral("simple-editor-match.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-match.png"));
     click(child("cImageAdd"));
 
     chooseKind("cImageNewFact");
@@ -968,7 +1230,7 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
         auto* label = inFrame<QLabel>("cFrameEditFact", QString::fromLatin1(caption));
         EXPECT_GE(label->width(), label->sizeHint().width()) << caption << " shows whole";
     }
-    saveScreenshot(QStringLiteral("simple-editor-fact.png"));
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-fact.png"));
     click(child("cImageAdd"));
     EXPECT_EQ(slot().Questions.size(), 7);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();

@@ -7,6 +7,7 @@
 #include "settings/AppContext.h"
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
+#include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -105,25 +106,6 @@ void press(QToolButton* button) {
     button->click();
 }
 
-// Stands in for the program: opens at once or through the editor password window, and
-// counts the closings.
-class RecordingNavigator final : public EditorNavigator {
-public:
-    void openTestFile(TestFileOpener& editor, const QString& path) override {
-        opened.append(path);
-        if (passwordPrompt != nullptr) {
-            passwordPrompt->openTestFile(editor, path);
-        } else {
-            editor.OpenTestFile(path);
-        }
-    }
-    void editorClosed() override { ++closed; }
-
-    TfrmAccessEditor* passwordPrompt = nullptr;
-    QStringList opened;
-    int closed = 0;
-};
-
 // The editor on the shipped default theme with the program's default settings and a program
 // folder of its own.
 class EditManualTest : public ::testing::Test {
@@ -177,7 +159,7 @@ protected:
     ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
     test::RecordingPromptService prompts_;
     TTheme theme_{folder_, prompts_};
-    RecordingNavigator navigator_;
+    test::RecordingEditorNavigator navigator_;
     TfrmEditManual editor_{context_, theme_, prompts_, navigator_};
     test::TempFolder saved_;
 };

@@ -5,8 +5,10 @@
 #include "authoring/ui/TfrmEditAutomatic.h"
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
+#include "testing/QuestionPicture.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TfrmTest.h"
 #include "widgets/PictureButton.h"
@@ -14,6 +16,9 @@
 #include "widgets/ThemeFolder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +26,11 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quilmar {
 namespace {
@@ -268,6 +276,31 @@ protected:
         store();
     }
 
+    // Runs the steps while the editor's dialog of that name shows; clicking the button opens
+    // it, and the steps close it.
+    void throughDialog(QWidget* button, const char* dialogName,
+                       const std::function<void(QDialog&)>& steps) {
+        QDialog* dialog = window<QDialog>(dialogName);
+        ASSERT_NE(dialog, nullptr);
+        test::whileShown(*dialog, [dialog, steps] { steps(*dialog); });
+        click(button);
+    }
+
+    template <typename Control = QWidget>
+    static Control* inDialog(const QDialog& dialog, const char* name) {
+        auto* found = dialog.findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // The file picker of the question parameters takes the file from its start folder.
+    void attachFile(const QDialog& parameters, const char* browse, const QString& file) {
+        throughDialog(inDialog(parameters, browse), "frmBrowseFile", [&file](QDialog& picker) {
+            test::clickListEntry(*inDialog<QListView>(picker, "cListFile"), file);
+            click(inDialog(picker, "cImageDone"));
+        });
+    }
+
     QStringList listEntries() {
         auto* list = control<QListView>("frmEditAutomatic", "cListQuestion");
         QStringList entries;
@@ -410,6 +443,109 @@ TEST_F(SimpleEditorRoundTripTest, ATestOfEveryKindIsSavedReopenedAndTakenRight) 
     submit();
     EXPECT_TRUE(testWindow()->RunFinished());
     EXPECT_EQ(testWindow()->answerChecker().RightCount(), 8);
+}
+
+TEST_F(SimpleEditorRoundTripTest, WhatTheDialogsSetIsSavedAndShownByTheTestingWindow) {
+    context_.settings.RandomAnswer = false;
+    context_.settings.UserName = Cp1251(u"Иванов");
+    test::TempFolder folder;
+    const QString pictures = folder.path(QStringLiteral("рисунки"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(picture.save(QDir(pictures).filePath(QStringLiteral("поезд.png"))));
+    folder.write(QStringLiteral("справка.txt"), Cp1251(u"Расписание поездов"));
+    folder.write(QStringLiteral("билет.pdf"), "%PDF-1.4");
+    windows_.open({StartTarget::Editor, {}, {}});
+    ASSERT_TRUE(simpleEditor()->isVisible());
+
+    // The title and the test's parameters; a first save gives the test its folder, so that
+    // the pickers store names relative to it.
+    typeText(editorControl("cEditNameTest"), QStringLiteral("Поезда"));
+    click(editorControl("cImageNewQuestionClose"));
+    throughDialog(editorControl("cImageSettingsTest"), "frmSettingsTest", [](QDialog& dialog) {
+        inDialog<QLineEdit>(dialog, "cEditHour")->setText(QStringLiteral("01"));
+        inDialog<QLineEdit>(dialog, "cEditMin")->setText(QStringLiteral("30"));
+        inDialog<QLineEdit>(dialog, "cEditEnlarge")->setText(QStringLiteral("50"));
+        inDialog<QLineEdit>(dialog, "cEditSelect")->setText(QStringLiteral("1"));
+        click(inDialog(dialog, "cImageDone"));
+    });
+    const QString path = folder.path(QStringLiteral("поезда.qlm"));
+    prompts_.scriptSaveChoices({SaveFileChoice{path, 0}, SaveFileChoice{path, 0}});
+    click(editorControl("cImageSave"));
+    ASSERT_EQ(simpleEditor()->session().editorFile(), path);
+
+    // Two questions alike, so that whichever of them the selection of one asks shows it all.
+    const QString rightAnswer = QStringLiteral("Поезд, ") + QString(250, u'ж');
+    for (const char16_t* question : {u"Что на рисунке?", u"Что везёт пассажиров?"}) {
+        startQuestion("cImageNewSingle", QString::fromUtf16(question));
+        fill("cFrameEditSingle", QStringLiteral("cEditAnswer"), {"Самолёт", "Поезд"});
+        throughDialog(inFrame("cFrameEditSingle", QStringLiteral("cImageBrowseAnswer2")),
+                      "frmBrowseAnswer", [&rightAnswer](QDialog& dialog) {
+                          typeText(inDialog(dialog, "cMemoAnswer"), rightAnswer.mid(5));
+                          click(inDialog(dialog, "cImageDone"));
+                      });
+        click(inFrame("cFrameEditSingle", QStringLiteral("cImageRadioAnswer2")));
+        prompts_.scriptFolderChoices({pictures});
+        throughDialog(editorControl("cImageBrowse"), "frmBrowseImage", [](QDialog& picker) {
+            click(inDialog(picker, "cImageBrowse"));
+            test::clickListEntry(*inDialog<QListView>(picker, "cListImage"),
+                                 QStringLiteral("поезд.png"));
+            click(inDialog(picker, "cImageDone"));
+        });
+        throughDialog(
+            editorControl("cImageSettingsQuest"), "frmSettingsQuest", [this](QDialog& parameters) {
+                attachFile(parameters, "cImageBrowseFileOther", QStringLiteral("билет.pdf"));
+                attachFile(parameters, "cImageBrowseFileText", QStringLiteral("справка.txt"));
+                click(inDialog(parameters, "cImageDone"));
+            });
+        store();
+    }
+    click(editorControl("cImageSave"));
+    ASSERT_TRUE(simpleEditor()->session().editorSaved());
+    simpleEditor()->close();
+
+    editor()->OpenTestFile(path);
+    const QStringList written = control<TEditorMemo>("frmEditManual", "cMemoMain")->lines();
+    for (const QString& line :
+         {QStringLiteral("Time=01:30"), QStringLiteral("Enlarge=50"), QStringLiteral("Select=1"),
+          QStringLiteral("{P}") + QDir::toNativeSeparators(QStringLiteral("рисунки/поезд.png")),
+          QStringLiteral("{S}file=билет.pdf;text=справка.txt;"),
+          QStringLiteral("{A}") + rightAnswer}) {
+        EXPECT_EQ(written.count(line), line.startsWith(u'{') ? 2 : 1) << line.toStdString();
+    }
+    editor()->close();
+
+    const QFileInfo test(path);
+    windows_.open({StartTarget::TestFile, test.absoluteFilePath(), test.absolutePath() + u'/'});
+    ASSERT_TRUE(testWindow()->isVisible());
+    EXPECT_EQ(testWindow()->QuestionCount(), 1);
+    EXPECT_EQ(testWindow()->findChild<QLabel*>(QStringLiteral("cLabelTimeRemain"))->text(),
+              QStringLiteral("01:30:00"));
+    auto* frame = testWindow()->findChild<QWidget*>(QStringLiteral("cFrameSingle"));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("cLabelAnswer2"))->text(), rightAnswer);
+    auto* panel = testWindow()->findChild<QWidget*>(QStringLiteral("cPanelImage"));
+    EXPECT_TRUE(panel->isVisibleTo(testWindow()));
+    EXPECT_FALSE(testWindow()
+                     ->findChild<QWidget*>(QStringLiteral("cLabelSupported"))
+                     ->isVisibleTo(testWindow()))
+        << "the picture itself shows";
+    EXPECT_EQ(panel->size(), FitIntoBox(picture.size(), PicturePanelBox(testWindow()->size(), 50)))
+        << "enlarged as the test says";
+    for (const char* link : {"cImageLinkText", "cImageLinkFile"}) {
+        EXPECT_TRUE(
+            frame->findChild<QWidget*>(QString::fromLatin1(link))->isVisibleTo(testWindow()))
+            << link;
+    }
+    testWindow()->ShowAttachedText();
+    EXPECT_EQ(
+        testWindow()->findChild<QPlainTextEdit*>(QStringLiteral("cRichEditText"))->toPlainText(),
+        QStringLiteral("Расписание поездов"));
+    testWindow()->OpenAttachedFile();
+    ASSERT_FALSE(prompts_.opened().isEmpty());
+    EXPECT_EQ(prompts_.opened().last().toLocalFile(),
+              test.absolutePath() + QStringLiteral("/билет.pdf"));
+    EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ const TAttachmentPicker::Texts kTexts = {
 TfrmBrowseFile::TfrmBrowseFile(TTheme& theme, PromptService& prompts, QWidget* parent)
     : TAttachmentPicker(kTexts, theme, prompts, parent) {}
 
-std::optional<QString> TfrmBrowseFile::choose(AttachedFileMode mode,
-                                              const AttachmentRequest& request) {
-    setTypeNote(AttachedFileTypeNote(mode));
-    return run(request, PickerFilesFor(mode));
+std::optional<QString> TfrmBrowseFile::choose(AttachmentBox box, const AttachmentRequest& request) {
+    setTypeNote(AttachmentTypeLine(box));
+    return run(request, PickerFilesFor(box));
 }
 
 }  // namespace quilmar

@@ -11,9 +11,9 @@ class TfrmBrowseFile final : public TAttachmentPicker {
 public:
     TfrmBrowseFile(TTheme& theme, PromptService& prompts, QWidget* parent = nullptr);
 
-    // Shows the picker modally on the request's start folder, listing the files of the mode;
-    // the name for the mode's field, or nothing after Cancel.
-    std::optional<QString> choose(AttachedFileMode mode, const AttachmentRequest& request);
+    // Shows the picker modally on the request's start folder, listing the files the box takes
+    // under the box's type line; the name for the box, or nothing after Cancel.
+    std::optional<QString> choose(AttachmentBox box, const AttachmentRequest& request);
 };
 
 }  // namespace quilmar

@@ -1,11 +1,17 @@
 #include "authoring/ui/TfrmEditAutomatic.h"
 
+#include "authoring/AttachmentPicking.h"
 #include "authoring/EditorFiles.h"
 #include "authoring/QuestionForms.h"
 #include "authoring/TextEditorSession.h"
 #include "authoring/ui/EditorNavigator.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TcEditFrames.h"
+#include "authoring/ui/TfrmBrowseAnswer.h"
+#include "authoring/ui/TfrmBrowseFile.h"
+#include "authoring/ui/TfrmBrowseImage.h"
+#include "authoring/ui/TfrmSettingsQuest.h"
+#include "authoring/ui/TfrmSettingsTest.h"
 #include "base/Cp1251.h"
 #include "base/Rounding.h"
 #include "settings/AppContext.h"
@@ -145,6 +151,11 @@ bool isEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
+// What a picker needs for a field of the form or of the question parameters.
+AttachmentRequest requestFor(const SimpleEditorSession& session, const QString& fieldText) {
+    return MakeAttachmentRequest(session.dialogFolder(), fieldText, session.editorFile());
+}
+
 }  // namespace
 
 QUrl ProgramHelpPage() { return QUrl(QString::fromUtf8(QUILMAR_HELP_URL)); }
@@ -171,6 +182,7 @@ TfrmEditAutomatic::TfrmEditAutomatic(AppContext& context, TTheme& theme, PromptS
     createFrames();
     createKindPanel();
     cPanelSave_ = new TSavePanel(this);
+    createDialogs();
     theme.registerWindow(this);
     NewTest();
 }
@@ -183,11 +195,6 @@ TPictureButton* TfrmEditAutomatic::addButton(QWidget* parent, const char* name,
     button->setObjectName(QString::fromLatin1(name));
     button->fitToPicture();
     return button;
-}
-
-void TfrmEditAutomatic::disableUntilLaterVersion(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(LaterVersionHint());
 }
 
 void TfrmEditAutomatic::createTopBar() {
@@ -242,9 +249,10 @@ void TfrmEditAutomatic::createListArea() {
     cImageDown_ = addButton(questionArea_, "cImageDown", "editdown_s");
     cImageUp_ = addButton(questionArea_, "cImageUp", "editup_s");
     cImageSettingsTest_ = addButton(questionArea_, "cImageSettingsTest", "editsettingstest_s");
-    disableUntilLaterVersion(cImageSettingsTest_);
     connect(cImageDown_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveDown);
     connect(cImageUp_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveUp);
+    connect(cImageSettingsTest_, &TPictureButton::clicked, this,
+            &TfrmEditAutomatic::editTestParameters);
 
     cListQuestion_ = new QListView(questionArea_);
     cListQuestion_->setObjectName(QStringLiteral("cListQuestion"));
@@ -289,10 +297,11 @@ void TfrmEditAutomatic::createQuestionArea() {
     cImageAdd_ = addButton(questionArea_, "cImageAdd", "editadd_s");
     cImageRem_ = addButton(questionArea_, "cImageRem", "editrem_s");
     cImageSettingsQuest_ = addButton(questionArea_, "cImageSettingsQuest", "editsettingsquest_s");
-    disableUntilLaterVersion(cImageSettingsQuest_);
     connect(cImageClear_, &TPictureButton::clicked, this, &TfrmEditAutomatic::NewQuestion);
     connect(cImageAdd_, &TPictureButton::clicked, this, &TfrmEditAutomatic::StoreForm);
     connect(cImageRem_, &TPictureButton::clicked, this, &TfrmEditAutomatic::RemoveQuestion);
+    connect(cImageSettingsQuest_, &TPictureButton::clicked, this,
+            &TfrmEditAutomatic::editQuestionParameters);
 
     cLabelImage_ = new QLabel(QStringLiteral("Изображение:"), questionArea_);
     cLabelImage_->setObjectName(QStringLiteral("cLabelImage"));
@@ -302,7 +311,7 @@ void TfrmEditAutomatic::createQuestionArea() {
     cEditImage_->installEventFilter(this);
     connect(cEditImage_, &QLineEdit::textEdited, this, [this] { session_.questionChanged(); });
     cImageBrowse_ = addButton(questionArea_, "cImageBrowse", "browsetext_m");
-    disableUntilLaterVersion(cImageBrowse_);
+    connect(cImageBrowse_, &TPictureButton::clicked, this, &TfrmEditAutomatic::browseImage);
 }
 
 void TfrmEditAutomatic::createPreview() {
@@ -346,11 +355,7 @@ void TfrmEditAutomatic::createFrames() {
         connect(frame, &TcEditFrame::edited, this, [this] { session_.questionChanged(); });
         connect(frame, &TcEditFrame::storeRequested, this, &TfrmEditAutomatic::StoreForm);
         connect(frame, &TcEditFrame::newQuestionRequested, this, &TfrmEditAutomatic::NewQuestion);
-        for (QWidget* browse : frame->findChildren<QWidget*>()) {
-            if (browse->objectName().startsWith(QStringLiteral("cImageBrowse"))) {
-                disableUntilLaterVersion(browse);
-            }
-        }
+        connect(frame, &TcEditFrame::browseRequested, this, &TfrmEditAutomatic::editAnswerText);
     }
 }
 
@@ -384,6 +389,21 @@ void TfrmEditAutomatic::createKindPanel() {
     kindTiles_[kRangeTile]->installEventFilter(this);
     cImageNewQuestionClose_->installEventFilter(this);
     panel->hide();
+}
+
+void TfrmEditAutomatic::createDialogs() {
+    frmSettingsTest_ =
+        new TfrmSettingsTest(theme_, prompts_, ToCp1251(context_.ProgramVersion), this);
+    frmSettingsQuest_ = new TfrmSettingsQuest(theme_, this);
+    // Opened from the question parameters, so it stands over them.
+    frmBrowseFile_ = new TfrmBrowseFile(theme_, prompts_, frmSettingsQuest_);
+    frmSettingsQuest_->setAttachmentPicker([this](AttachmentBox box, const QString& boxText) {
+        return chooseAttachment(box, boxText);
+    });
+    frmBrowseImage_ = new TfrmBrowseImage(theme_, prompts_, this);
+    connect(frmBrowseImage_, &TfrmBrowseImage::imagePreviewRequested, this,
+            &TfrmEditAutomatic::RefreshPreview);
+    frmBrowseAnswer_ = new TfrmBrowseAnswer(theme_, this);
 }
 
 void TfrmEditAutomatic::resizeEvent(QResizeEvent* event) {
@@ -469,6 +489,7 @@ void TfrmEditAutomatic::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmEditAutomatic::NewTest() {
+    closeDialogs();
     {
         const QScopedValueRollback filling(filling_, true);
         session_.newTest();
@@ -839,6 +860,68 @@ void TfrmEditAutomatic::RefreshPreview() {
         cPanelImage_->show();
     }
     layoutControls();
+}
+
+// ---------------------------------------------------------------- the dialogs
+
+void TfrmEditAutomatic::editTestParameters() {
+    if (const std::optional<TestHeader> header = frmSettingsTest_->edit(session_.header())) {
+        session_.header() = *header;
+        session_.testParametersChanged();
+    }
+}
+
+void TfrmEditAutomatic::editQuestionParameters() {
+    const std::optional<QuestionOptions> options = frmSettingsQuest_->edit(
+        {session_.currentParams(), session_.currentNotes()}, TestFolderOf(session_.editorFile()));
+    if (options) {
+        session_.setQuestionOptions(options->params, options->notes);
+        session_.setEditedIndex(selectedRow());
+    }
+}
+
+// The box's new text goes back to the question parameters, whose Done then changes the
+// question: a choice there followed by Cancel leaves the question as it was.
+std::optional<QString> TfrmEditAutomatic::chooseAttachment(AttachmentBox box,
+                                                           const QString& boxText) {
+    return frmBrowseFile_->choose(box, requestFor(session_, boxText));
+}
+
+void TfrmEditAutomatic::browseImage() {
+    if (const std::optional<QString> name =
+            frmBrowseImage_->choose(requestFor(session_, cEditImage_->text()))) {
+        takeIntoField(*cEditImage_, *name);
+    }
+}
+
+void TfrmEditAutomatic::editAnswerText(int answerField) {
+    const std::optional<AnswerFieldTarget> target =
+        AnswerDialogTarget(session_.currentKind(), answerField);
+    QLineEdit* field =
+        target ? frames_[static_cast<std::size_t>(target->frame)]->answerField(answerField)
+               : nullptr;
+    if (field == nullptr) {
+        return;
+    }
+    if (const std::optional<QString> text = frmBrowseAnswer_->edit(field->text())) {
+        takeIntoField(*field, *text);
+    }
+}
+
+void TfrmEditAutomatic::takeIntoField(QLineEdit& field, const QString& text) {
+    field.setText(text);
+    field.setFocus();
+    field.end(false);
+    session_.questionChanged();
+}
+
+void TfrmEditAutomatic::closeDialogs() {
+    // The file picker first: it opens from the question parameters.
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{frmBrowseFile_, frmBrowseImage_, frmBrowseAnswer_,
+                                         frmSettingsQuest_, frmSettingsTest_}) {
+        dialog->reject();
+    }
 }
 
 // ---------------------------------------------------------------- keys and pointer

@@ -26,6 +26,12 @@ class TSavePanel;
 class TTheme;
 class TcEditFrame;
 class TcFrameEditInput;
+class TfrmBrowseAnswer;
+class TfrmBrowseFile;
+class TfrmBrowseImage;
+class TfrmSettingsQuest;
+class TfrmSettingsTest;
+enum class AttachmentBox;
 struct AppContext;
 
 // The program's on-line help page, a build setting.
@@ -82,8 +88,10 @@ private:
     void createPreview();
     void createFrames();
     void createKindPanel();
+    // The parameter dialogs and the pickers, made after the window's own controls so that a
+    // control's name finds the window's control before a dialog's namesake.
+    void createDialogs();
     TPictureButton* addButton(QWidget* parent, const char* name, const char* picture);
-    void disableUntilLaterVersion(QWidget* control);
     void layoutControls();
 
     // Algorithm of a new test without prompts.
@@ -113,6 +121,20 @@ private:
     void setCaption();
     QString testFolder() const;
     void showPreviewText(const QString& text);
+
+    // The dialogs: each writes back only when it closes with Done.
+    void editTestParameters();
+    void editQuestionParameters();
+    void browseImage();
+    // The answer text dialog for answer field N of the question's kind, numbered as the forms
+    // number them: 1 to 5 the answers, 6 to 10 the matching form's right-hand fields.
+    void editAnswerText(int answerField);
+    // The question parameters' browse buttons: the file picker for the box.
+    std::optional<QString> chooseAttachment(AttachmentBox box, const QString& boxText);
+    // A dialog's text into a field of the form: the field takes the focus with the caret at
+    // its end, and the question counts as changed.
+    void takeIntoField(QLineEdit& field, const QString& text);
+    void closeDialogs();
 
     AppContext& context_;
     TTheme& theme_;
@@ -160,6 +182,12 @@ private:
     std::array<TPictureButton*, kQuestionKindCount> kindTiles_{};
     TPictureButton* cImageNewQuestionClose_ = nullptr;
     TSavePanel* cPanelSave_ = nullptr;
+
+    TfrmSettingsTest* frmSettingsTest_ = nullptr;
+    TfrmSettingsQuest* frmSettingsQuest_ = nullptr;
+    TfrmBrowseFile* frmBrowseFile_ = nullptr;
+    TfrmBrowseImage* frmBrowseImage_ = nullptr;
+    TfrmBrowseAnswer* frmBrowseAnswer_ = nullptr;
 };
 
 }  // namespace quilmar
