@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     const QApplication application(argc, argv);
     quilmar::UseProgramFont();
     std::vector<quilmar::bench::Ratio> ratios = quilmar::bench::EditorLogicRatios();
-    for (auto&& more : {quilmar::bench::EditorMemoRatios(), quilmar::bench::SimpleEditorRatios()}) {
+    for (auto&& more : {quilmar::bench::EditorMemoRatios(), quilmar::bench::SimpleEditorRatios(),
+                        quilmar::bench::SorterRatios()}) {
         ratios.insert(ratios.end(), more.begin(), more.end());
     }
     return quilmar::bench::RunWithRatios(argc, argv, std::move(ratios));

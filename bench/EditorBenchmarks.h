@@ -15,6 +15,8 @@ std::vector<Ratio> EditorLogicRatios();
 std::vector<Ratio> EditorMemoRatios();
 // The ratios of the form-based editor's logic benchmarks (SimpleEditorBenchmark.cpp).
 std::vector<Ratio> SimpleEditorRatios();
+// The ratios of the sorter's logic benchmarks (SorterBenchmark.cpp).
+std::vector<Ratio> SorterRatios();
 
 // A sound test of whole questions of every kind, with pictures, parameters, notes and
 // comments, padded with empty lines to lineCount lines.

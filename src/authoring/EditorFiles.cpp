@@ -48,4 +48,10 @@ bool WriteTextTestLines(const QString& path, const QByteArrayList& lines,
     return WriteFileAtomically(path, EncipherTextTest(lines, progress), errorText);
 }
 
+QString UnwritableTitleMessage() {
+    return QStringLiteral(
+        "Название теста содержит символы, которые невозможно сохранить в файле теста. Замените "
+        "или удалите их и сохраните тест снова.");
+}
+
 }  // namespace quilmar

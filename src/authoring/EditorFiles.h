@@ -18,6 +18,9 @@ QString SanitizeFileName(const QString& title);
 // case-sensitive, so "a.QLM" becomes "a.QLM.qlm".
 QString EnsureExtension(const QString& name, const QString& extension);
 
+// Said when a title holds a character Windows-1251 lacks, so that no test file can hold it.
+QString UnwritableTitleMessage();
+
 struct TextTestLines {
     std::optional<QByteArrayList> lines;  // deciphered, one per file line
     QString error;                        // the system's reason when unreadable

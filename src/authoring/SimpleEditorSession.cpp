@@ -9,14 +9,6 @@ namespace {
 
 constexpr char16_t kCaption[] = u"Редактор тестов (простой режим)";
 
-// Line 1 without its first and last character; a line too short for both gives no title.
-QByteArray titleOf(const QByteArrayList& lines) {
-    if (lines.isEmpty() || lines.first().size() < 2) {
-        return {};
-    }
-    return lines.first().mid(1, lines.first().size() - 2);
-}
-
 // The question text after the tag; a line without one (which no loaded row has) is all text.
 QByteArray questionTextOf(const QByteArray& questionLine) {
     const std::optional<QuestionTag> tag = ParseQuestionTag(questionLine);
@@ -29,6 +21,13 @@ QuestionKind kindOf(const QByteArray& questionLine) {
 }
 
 }  // namespace
+
+QByteArray LoadedTitle(const QByteArrayList& slotLines) {
+    if (slotLines.isEmpty() || slotLines.first().size() < 2) {
+        return {};
+    }
+    return slotLines.first().mid(1, slotLines.first().size() - 2);
+}
 
 QuestionListModel::QuestionListModel(const TestSlot& slot, QObject* parent)
     : QAbstractListModel(parent), slot_(slot) {}
@@ -45,7 +44,7 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const {
 }
 
 QByteArray QuestionListModel::entry(int row) const {
-    return QByteArray::number(row + 1) + ". " +
+    return QByteArray::number(entryNumber(row)) + ". " +
            questionTextOf(slot_.Questions.at(row).QuestionLine);
 }
 
@@ -134,7 +133,7 @@ SimpleEditorSession::OpenResult SimpleEditorSession::openTest(const QString& pat
         container_.close();
     }
     if (result.load.loaded) {
-        result.title = titleOf(slot_.SlotLines);
+        result.title = LoadedTitle(slot_.SlotLines);
         file_.attachFile(path);
     }
     return result;

@@ -8,16 +8,22 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <functional>
 
 namespace quilmar {
 
+// The title of a loaded test: line 1 without its first and last character; a line too short
+// for both gives no title.
+QByteArray LoadedTitle(const QByteArrayList& slotLines);
+
 // The question list as the form-based editor shows it: position, ". " and the question text
 // as stored. Entries are computed when shown, so a test of any size costs no more than the
-// rows on screen, and every entry always shows its current position.
-class QuestionListModel final : public QAbstractListModel {
+// rows on screen, and every entry always shows its current position (a subclass may number
+// the entries otherwise).
+class QuestionListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
@@ -31,8 +37,11 @@ public:
     QByteArray entry(int row) const;
     static constexpr qsizetype kLongestShownEntry = 500;
 
-private:
+protected:
     friend class SimpleEditorSession;
+
+    // The N of a row's entry: its current position, 1-based.
+    virtual int entryNumber(int row) const { return row + 1; }
 
     // The session changes the slot only inside these, so that views hear of every change
     // before and after it, as Qt's views need, and the entries after it show their new
@@ -45,6 +54,7 @@ private:
     void exchangeQuestions(int upper, const std::function<void()>& change);
     void renumberFrom(int row);
 
+private:
     const TestSlot& slot_;
 };
 

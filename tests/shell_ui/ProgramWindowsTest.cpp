@@ -3,6 +3,7 @@
 #include "authoring/EditorFiles.h"
 #include "authoring/ui/TEditorMemo.h"
 #include "authoring/ui/TfrmEditAutomatic.h"
+#include "authoring/ui/TfrmEditSorting.h"
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
 #include "support/ModalDialogs.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -546,6 +548,68 @@ TEST_F(SimpleEditorRoundTripTest, WhatTheDialogsSetIsSavedAndShownByTheTestingWi
     EXPECT_EQ(prompts_.opened().last().toLocalFile(),
               test.absolutePath() + QStringLiteral("/билет.pdf"));
     EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
+// Two sample tests side by side in the sorter: a question moved from the left test to the
+// right one, both saved, and the right test taken with the moved question answered right.
+using SorterRoundTripTest = SimpleEditorRoundTripTest;
+
+TEST_F(SorterRoundTripTest, AMovedQuestionIsSavedAndTakenRight) {
+    context_.settings.RandomQuestion = false;
+    context_.settings.RandomAnswer = false;
+    context_.settings.UserName = Cp1251(u"Иванов");
+    const QDir samples(QString::fromUtf8(QUILMAR_PROGRAM_DIR) +
+                       QStringLiteral("/Tests/Пример теста"));
+    test::TempFolder folder;
+    const QString leftPath = folder.path(QStringLiteral("Пример теста.qlm"));
+    const QString rightPath = folder.path(QStringLiteral("Простой тест.qlm"));
+    ASSERT_TRUE(QFile::copy(samples.filePath(QStringLiteral("Пример теста.qlm")), leftPath));
+    ASSERT_TRUE(QFile::copy(samples.filePath(QStringLiteral("Простой тест.qlm")), rightPath));
+
+    windows_.open({});
+    click(control("frmStart", "cImageOptions"));
+    click(control("frmOptions", "cImageSortTest"));
+    auto* sorter = window<TfrmEditSorting>("frmEditSorting");
+    ASSERT_TRUE(sorter->isVisible());
+    EXPECT_FALSE(window("frmOptions")->isVisible());
+    prompts_.scriptOpenChoices({leftPath, rightPath});
+    click(control("frmEditSorting", "cImageOpen1"));
+    click(control("frmEditSorting", "cImageOpen2"));
+    auto* left = control<QListView>("frmEditSorting", "cListQuestion1");
+    left->setFocus();
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
+                      left->visualRect(left->model()->index(0, 0)).center());
+    click(control("frmEditSorting", "cImageAhead"));
+    prompts_.scriptSaveChoices({SaveFileChoice{leftPath, 0}, SaveFileChoice{rightPath, 0}});
+    click(control("frmEditSorting", "cImageSave1"));
+    click(control("frmEditSorting", "cImageSave2"));
+    click(control("frmEditSorting", "cImageClose"));
+    EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
+    EXPECT_FALSE(sorter->isVisible());
+    EXPECT_TRUE(window("frmOptions")->isVisible()) << "the closed sorter returns to the options";
+
+    TestSlot left1;
+    RecordContainer container;
+    ASSERT_EQ(LoadTest(leftPath, left1, container).questionCount, 7);
+    window("frmOptions")->hide();
+    const QFileInfo test(rightPath);
+    windows_.open({StartTarget::TestFile, test.absoluteFilePath(), test.absolutePath() + u'/'});
+    ASSERT_TRUE(testWindow()->isVisible());
+    for (const int option : {3, 1, 3, 2}) {
+        clickOption("cFrameSingle", option);
+        submit();
+    }
+    EXPECT_TRUE(testWindow()->RunFinished());
+    EXPECT_EQ(testWindow()->answerChecker().RightCount(), 4);
+}
+
+TEST_F(ProgramWindowsTest, TheStartWindowWaitsForTheSorter) {
+    windows_.open({});
+    click(control("frmStart", "cImageOptions"));
+    click(control("frmOptions", "cImageSortTest"));
+    ASSERT_TRUE(window("frmEditSorting")->isVisible());
+    window("frmStart")->close();
+    EXPECT_FALSE(window("frmEditSorting")->isVisible()) << "the start window asks it to close";
+    EXPECT_EQ(programEnds_, 0);
+    EXPECT_TRUE(window("frmOptions")->isVisible());
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 namespace quilmar {
 namespace {
 
-const QString kNotYetHint = QStringLiteral("Появится в следующей версии программы");
 const QString kDarkTheme = QStringLiteral("Тёмная");
 
 template <typename Control = QWidget>
@@ -140,10 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Links, AboutLinkTest,
 using RequestSignal = void (TfrmOptions::*)();
 
 struct OptionCase {
-    OptionsTarget which;
     const char* button;
     RequestSignal request;
-    bool availableAtFirst;
 };
 
 class OptionButtonTest : public ShellWindowsTest, public ::testing::WithParamInterface<OptionCase> {
@@ -155,13 +152,9 @@ protected:
     TPictureButton* button() const { return child<TPictureButton>(options_, GetParam().button); }
 };
 
-TEST_P(OptionButtonTest, IsAvailableAtFirstOnlyWhenItsWindowExists) {
-    EXPECT_EQ(button()->isEnabled(), GetParam().availableAtFirst);
-    EXPECT_EQ(button()->toolTip(), GetParam().availableAtFirst ? QString() : kNotYetHint);
-}
-
-TEST_P(OptionButtonTest, AvailableButtonAsksForItsWindowAndHidesTheMenu) {
-    options_.setWindowAvailable(GetParam().which, true);
+TEST_P(OptionButtonTest, AsksForItsWindowAndHidesTheMenu) {
+    EXPECT_TRUE(button()->isEnabled());
+    EXPECT_TRUE(button()->toolTip().isEmpty());
     QSignalSpy requested(&options_, GetParam().request);
     QSignalSpy closed(&options_, &TShellWindow::closed);
     click(button());
@@ -170,29 +163,14 @@ TEST_P(OptionButtonTest, AvailableButtonAsksForItsWindowAndHidesTheMenu) {
     EXPECT_EQ(closed.count(), 0);
 }
 
-TEST_P(OptionButtonTest, UnavailableButtonIgnoresClicks) {
-    options_.setWindowAvailable(GetParam().which, false);
-    QSignalSpy requested(&options_, GetParam().request);
-    click(button());
-    EXPECT_EQ(requested.count(), 0);
-    EXPECT_TRUE(options_.isVisible());
-    EXPECT_EQ(button()->toolTip(), kNotYetHint);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Buttons, OptionButtonTest,
-    ::testing::Values(OptionCase{OptionsTarget::Preferences, "cImagePreferences",
-                                 &TfrmOptions::preferencesRequested, true},
-                      OptionCase{OptionsTarget::PasswordChange, "cImagePassword",
-                                 &TfrmOptions::passwordChangeRequested, true},
-                      OptionCase{OptionsTarget::ThemeChooser, "cImageChangeSkin",
-                                 &TfrmOptions::themeChooserRequested, true},
-                      OptionCase{OptionsTarget::SimpleEditor, "cImageEditTestAutomatic",
-                                 &TfrmOptions::simpleEditorRequested, true},
-                      OptionCase{OptionsTarget::Sorter, "cImageSortTest",
-                                 &TfrmOptions::sorterRequested, false},
-                      OptionCase{OptionsTarget::TextEditor, "cImageEditTestManual",
-                                 &TfrmOptions::textEditorRequested, true}),
+    ::testing::Values(OptionCase{"cImagePreferences", &TfrmOptions::preferencesRequested},
+                      OptionCase{"cImagePassword", &TfrmOptions::passwordChangeRequested},
+                      OptionCase{"cImageChangeSkin", &TfrmOptions::themeChooserRequested},
+                      OptionCase{"cImageEditTestAutomatic", &TfrmOptions::simpleEditorRequested},
+                      OptionCase{"cImageSortTest", &TfrmOptions::sorterRequested},
+                      OptionCase{"cImageEditTestManual", &TfrmOptions::textEditorRequested}),
     [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(ShellWindowsTest, ButtonsAreStackedUnderTheLogoWithoutOverlapping) {

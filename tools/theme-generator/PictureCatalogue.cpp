@@ -92,7 +92,8 @@ constexpr CaptionButtonRow kCaptionButtons[] = {
     {"editrem_s", "Удалить", kDialogButton, Tone::Quiet},
     {"editclear_s", "Новый вопрос", kDialogButton, Tone::Quiet},
     {"editaccept_s", "Принять", kDialogButton, Tone::Primary},
-    {"sortingrem_s", "Удалить", kDialogButton, Tone::Quiet},
+    // The sorter's remove button stands in one row with the arrows beside it.
+    {"sortingrem_s", "Удалить", QSize(73, 25), Tone::Quiet},
     {"editsettings_s", "Параметры", kDialogButton, Tone::Quiet},
     // Text-mode editor tool bar: the markup tag each button inserts.
     {"btnname", "[ ]", kToolIcon, Tone::Primary, Behind::Alpha, States::Single},

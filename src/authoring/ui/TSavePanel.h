@@ -15,7 +15,14 @@ class TSavePanel final : public QFrame {
 public:
     static constexpr QSize kSize{145, 64};
 
+    // A panel with a save timer of its own.
     explicit TSavePanel(QWidget* window);
+    // One of several panels of a window that share its save timer (see CreateSaveTimer); the
+    // panel and its bar are named "cPanelSave" and "cProgressBarSave" followed by nameSuffix.
+    TSavePanel(QWidget* window, QTimer& timer, const QString& nameSuffix);
+
+    // The window's save timer, "cTimerSave": each panel started with it hides when it fires.
+    static QTimer* CreateSaveTimer(QWidget* window);
 
     // Shown at once, the bar empty, before the work starts.
     void start(int maximum);

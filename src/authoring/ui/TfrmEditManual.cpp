@@ -6,6 +6,7 @@
 #include "authoring/ui/TEditorMemo.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TTestHighlighter.h"
+#include "authoring/ui/TestFileFilters.h"
 #include "base/Cp1251.h"
 #include "base/Lines.h"
 #include "base/Rounding.h"
@@ -119,14 +120,6 @@ constexpr std::array<FontSizeItem, kEditorFontSizes.size()> kFontSizeItems = {{
     {u"Крупный", kEditorFontSizes[2]},
     {u"Очень крупный", kEditorFontSizes[3]},
 }};
-
-const QList<FileFilter>& testFileFilters() {
-    static const QList<FileFilter> filters = {
-        {QStringLiteral("Файлы тестов (*.qlm)"), {QStringLiteral("*.qlm")}, QStringLiteral("qlm")},
-        {QStringLiteral("Все файлы (*.*)"), {QStringLiteral("*")}, QString()},
-    };
-    return filters;
-}
 
 int centredOffset(int clientExtent, int designExtent, int designOffset) {
     return static_cast<int>(RoundHalfEven((clientExtent - designExtent) / 2.0)) + designOffset;
@@ -498,7 +491,7 @@ void TfrmEditManual::openWithDialog() {
         return;
     }
     const std::optional<QString> path =
-        prompts_.chooseOpenFile({session_.dialogFolder(), testFileFilters()});
+        prompts_.chooseOpenFile({session_.dialogFolder(), TestFileFilters()});
     if (!path || !QFileInfo(*path).isFile()) {
         return;
     }
@@ -545,7 +538,7 @@ void TfrmEditManual::saveText() {
     }
     const QString titleLine = cMemoMain_->document()->firstBlock().text();
     const std::optional<SaveFileChoice> choice = prompts_.chooseSaveFile(
-        {session_.proposedFileName(titleLine), testFileFilters(), session_.dialogFolder()});
+        {session_.proposedFileName(titleLine), TestFileFilters(), session_.dialogFolder()});
     if (!choice) {
         return;
     }

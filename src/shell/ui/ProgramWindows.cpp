@@ -30,6 +30,7 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
       test_(context, folder, theme, prompts, *this),
       editManual_(context, theme, prompts, *this),
       editAutomatic_(context, theme, prompts, *this),
+      editSorting_(context, theme, prompts),
       changePassword_(passwords_, theme, prompts, &start_),
       options_(context, folder, theme, &start_),
       access_(passwords_, theme, prompts, &start_),
@@ -114,7 +115,7 @@ void ProgramWindows::showEditor(QWidget& editor) {
 }
 
 void ProgramWindows::wireStartWindow() {
-    start_.keepOpenWhileShowing({&test_, &editManual_, &editAutomatic_});
+    start_.keepOpenWhileShowing({&test_, &editManual_, &editAutomatic_, &editSorting_});
     QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
     QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
     QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {
@@ -153,6 +154,9 @@ void ProgramWindows::wireOptions() {
     QObject::connect(&options_, &TfrmOptions::textEditorRequested, [this] { showTextEditor(); });
     QObject::connect(&options_, &TfrmOptions::simpleEditorRequested,
                      [this] { showSimpleEditor(); });
+    QObject::connect(&options_, &TfrmOptions::sorterRequested,
+                     [this] { showEditor(editSorting_); });
+    QObject::connect(&editSorting_, &TfrmEditSorting::closed, [this] { options_.show(); });
 }
 
 void ProgramWindows::openOptions() {

@@ -3,6 +3,7 @@
 #include "authoring/ui/EditorNavigator.h"
 #include "authoring/ui/TfrmEditAutomatic.h"
 #include "authoring/ui/TfrmEditManual.h"
+#include "authoring/ui/TfrmEditSorting.h"
 #include "settings/PasswordStore.h"
 #include "settings/ui/PasswordWindows.h"
 #include "settings/ui/TfrmPreference.h"
@@ -64,6 +65,7 @@ private:
     TfrmTest test_;
     TfrmEditManual editManual_;
     TfrmEditAutomatic editAutomatic_;
+    TfrmEditSorting editSorting_;
     TfrmChangePassword changePassword_;
     TfrmOptions options_;
     TfrmAccess access_;

@@ -15,7 +15,6 @@ constexpr int kLineHeight = 2;
 using RequestSignal = void (TfrmOptions::*)();
 
 struct OptionButton {
-    OptionsTarget which;
     const char* name;
     const char* picture;
     int top;
@@ -25,17 +24,12 @@ struct OptionButton {
 // The close button sits where the start window has its exit button, so the two windows
 // line up when they replace each other; the groups above are spaced to fill the window.
 const OptionButton kOptionButtons[] = {
-    {OptionsTarget::Preferences, "cImagePreferences", "preferences", 166,
-     &TfrmOptions::preferencesRequested},
-    {OptionsTarget::PasswordChange, "cImagePassword", "changepass", 207,
-     &TfrmOptions::passwordChangeRequested},
-    {OptionsTarget::ThemeChooser, "cImageChangeSkin", "changeskin", 248,
-     &TfrmOptions::themeChooserRequested},
-    {OptionsTarget::SimpleEditor, "cImageEditTestAutomatic", "testedit", 311,
-     &TfrmOptions::simpleEditorRequested},
-    {OptionsTarget::Sorter, "cImageSortTest", "testsort", 352, &TfrmOptions::sorterRequested},
-    {OptionsTarget::TextEditor, "cImageEditTestManual", "testedittext", 393,
-     &TfrmOptions::textEditorRequested},
+    {"cImagePreferences", "preferences", 166, &TfrmOptions::preferencesRequested},
+    {"cImagePassword", "changepass", 207, &TfrmOptions::passwordChangeRequested},
+    {"cImageChangeSkin", "changeskin", 248, &TfrmOptions::themeChooserRequested},
+    {"cImageEditTestAutomatic", "testedit", 311, &TfrmOptions::simpleEditorRequested},
+    {"cImageSortTest", "testsort", 352, &TfrmOptions::sorterRequested},
+    {"cImageEditTestManual", "testedittext", 393, &TfrmOptions::textEditorRequested},
 };
 constexpr int kLineTops[] = {295, 440};
 constexpr int kCloseTop = 456;
@@ -63,14 +57,6 @@ TfrmOptions::TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Настройки"));
     createControls(folder);
-    for (const OptionButton& option : kOptionButtons) {
-        const bool availableNow = option.which == OptionsTarget::ThemeChooser ||
-                                  option.which == OptionsTarget::PasswordChange ||
-                                  option.which == OptionsTarget::Preferences ||
-                                  option.which == OptionsTarget::SimpleEditor ||
-                                  option.which == OptionsTarget::TextEditor;
-        setWindowAvailable(option.which, availableNow);
-    }
     theme.registerWindow(this);
 }
 
@@ -82,19 +68,12 @@ void TfrmOptions::createControls(const ThemeFolder& folder) {
             hide();
             emit(this->*request)();
         });
-        buttons_[option.which] = button;
     }
     for (const int top : kLineTops) {
         AddLine(*this, top);
     }
     TPictureButton* close = AddButton(*this, folder, "cImageClose", "close", kCloseTop);
     connect(close, &TPictureButton::clicked, this, &QWidget::close);
-}
-
-void TfrmOptions::setWindowAvailable(OptionsTarget which, bool available) {
-    TPictureButton* button = buttons_.at(which);
-    button->setEnabled(available);
-    button->setToolTip(available ? QString() : LaterVersionHint());
 }
 
 void TfrmOptions::showEvent(QShowEvent* event) {

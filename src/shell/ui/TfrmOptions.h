@@ -2,24 +2,12 @@
 
 #include "shell/ui/WindowHeader.h"
 
-#include <map>
-
 namespace quilmar {
 
 class TPictureButton;
 class TTheme;
 class ThemeFolder;
 struct AppContext;
-
-// The windows the options menu leads to.
-enum class OptionsTarget {
-    Preferences,
-    PasswordChange,
-    ThemeChooser,
-    SimpleEditor,
-    Sorter,
-    TextEditor,
-};
 
 // The options menu: one picture button per window it leads to, and a close button. Each
 // button asks the shell for its window and hides the menu. It opens centred over its owner
@@ -29,10 +17,6 @@ class TfrmOptions : public TShellWindow {
 
 public:
     TfrmOptions(AppContext& context, ThemeFolder& folder, TTheme& theme, QWidget* parent = nullptr);
-
-    // A window that the program does not have yet keeps its button disabled, with a hint
-    // saying so. At first the sorter is not available.
-    void setWindowAvailable(OptionsTarget which, bool available);
 
 signals:
     void preferencesRequested();
@@ -49,7 +33,6 @@ private:
     void createControls(const ThemeFolder& folder);
 
     AppContext& context_;
-    std::map<OptionsTarget, TPictureButton*> buttons_;
 };
 
 }  // namespace quilmar
