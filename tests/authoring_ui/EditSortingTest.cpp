@@ -322,7 +322,10 @@ TEST_F(EditSortingTest, SavingWritesTheSideShowsItsPanelAndRefreshesTheLibrary) 
     EXPECT_EQ(sorter_.session().side(kRight).editorFile(), path + QStringLiteral(".qlm"));
     EXPECT_TRUE(of(kRight, "cPanelSave")->isVisible());
     EXPECT_FALSE(of(kLeft, "cPanelSave")->isVisible());
-    sorter_.findChild<QTimer*>(QStringLiteral("cTimerSave"))->timeout(QTimer::QPrivateSignal());
+    auto* timer = sorter_.findChild<QTimer*>(QStringLiteral("cTimerSave"));
+    EXPECT_EQ(timer->interval(), 500);
+    QSignalSpy fired(timer, &QTimer::timeout);
+    ASSERT_TRUE(fired.wait());
     EXPECT_FALSE(of(kRight, "cPanelSave")->isVisible());
 
     TestSlot reread;
@@ -483,6 +486,8 @@ TEST_F(EditSortingTest, SavesAScreenshotWithTwoTestsOpen) {
     openSide(kLeft, sample + QStringLiteral("Пример теста.qlm"));
     openSide(kRight, sample + QStringLiteral("Простой тест.qlm"));
     clickRow(kRight, 2);
+    // The pointer rests on the background, so no button shows lit.
+    QTest::mouseMove(&sorter_, QPoint(430, 110));
     const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
     ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(previewShown(kRight));

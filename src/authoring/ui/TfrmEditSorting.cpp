@@ -184,7 +184,7 @@ void TfrmEditSorting::createSide(SorterSideId id) {
     side.cListQuestion->setModel(&sideOf(id).listModel());
     SetThemeRole(side.cListQuestion, ThemeRole::TextBox);
     side.cListQuestion->installEventFilter(this);
-    connect(side.cListQuestion->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(side.cListQuestion->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, id] {
                 if (!filling_) {
                     showSelected(id);
@@ -411,12 +411,6 @@ bool TfrmEditSorting::SaveSide(SorterSideId id) {
     panel.finish();
     context_.LibraryFresh = false;
     return true;
-}
-
-void TfrmEditSorting::hideSavePanels() {
-    for (const SorterSideId id : kSides) {
-        controls(id).cPanelSave->hideNow();
-    }
 }
 
 void TfrmEditSorting::EditTestParameters(SorterSideId id) {

@@ -43,8 +43,6 @@ public:
     void RemoveQuestion(SorterSideId side);
     // Moves the selected question of a side to the end of the other test.
     void MoveToOtherSide(SorterSideId from);
-    // The save timer's handler.
-    void hideSavePanels();
 
     const SorterSession& session() const { return session_; }
 
