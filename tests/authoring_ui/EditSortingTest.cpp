@@ -409,11 +409,15 @@ TEST_F(EditSortingTest, ClosingWithNoNoClosesAtOnceAndCancelStays) {
     QTest::keyClick(list(kLeft), Qt::Key_Escape);
     EXPECT_TRUE(sorter_.isVisible());
     EXPECT_EQ(prompts_.shownTexts(), QStringList({kLeftQuestion, kRightQuestion}));
+    prompts_.scriptAnswers({PromptAnswer::Cancel});
+    QTest::keyClick(of(kRight, "cEditNameTest"), Qt::Key_Escape);
+    EXPECT_TRUE(sorter_.isVisible());
+    EXPECT_EQ(prompts_.shownTexts().size(), 3) << "Esc in a title box closes as well";
 
     prompts_.scriptAnswers({PromptAnswer::No, PromptAnswer::No});
     QTest::keyClick(of(kRight, "cMemoQuestion"), Qt::Key_Escape);
     EXPECT_FALSE(sorter_.isVisible());
-    EXPECT_EQ(prompts_.shownTexts().size(), 4);
+    EXPECT_EQ(prompts_.shownTexts().size(), 5);
     EXPECT_TRUE(prompts_.saveRequests().isEmpty());
 }
 
