@@ -6,6 +6,7 @@
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
 #include "support/RecordingPromptService.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -492,10 +493,8 @@ TEST_F(EditSortingTest, SavesAScreenshotWithTwoTestsOpen) {
     clickRow(kRight, 2);
     // The pointer rests on the background, so no button shows lit.
     QTest::mouseMove(&sorter_, QPoint(430, 110));
-    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
-    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(previewShown(kRight));
-    EXPECT_TRUE(sorter_.grab().save(screenshots.filePath(QStringLiteral("sorter.png"))));
+    test::SaveScreenshot(sorter_, QStringLiteral("sorter.png"));
 }
 
 }  // namespace
