@@ -185,14 +185,7 @@ SorterSession::SorterSession(TestSlot& left, TestSlot& right, const QString& tes
 
 void SorterSession::start() {
     for (SorterSide& side : sides_) {
-        side.clear();
         side.markSaved();
-    }
-}
-
-void SorterSession::clearBoth() {
-    for (SorterSide& side : sides_) {
-        side.clear();
     }
 }
 

@@ -136,10 +136,8 @@ public:
     SorterSide& side(SorterSideId id) { return sides_[static_cast<std::size_t>(id)]; }
     const SorterSide& side(SorterSideId id) const { return sides_[static_cast<std::size_t>(id)]; }
 
-    // The window is shown: both sides empty and saved.
+    // The window is shown (its sides were emptied when it last closed): both sides saved.
     void start();
-    // The window closes: both sides cleared.
-    void clearBoth();
 
     // Closing asks the left side, then the right one, each only when it has unsaved
     // questions. Cancel, or a save that did not complete, keeps the window open; Discard goes

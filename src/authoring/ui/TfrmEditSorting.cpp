@@ -290,9 +290,6 @@ void TfrmEditSorting::showEvent(QShowEvent* event) {
         return;
     }
     session_.start();
-    for (const SorterSideId id : kSides) {
-        clearSide(id);
-    }
 }
 
 void TfrmEditSorting::closeEvent(QCloseEvent* event) {
