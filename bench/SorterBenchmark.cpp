@@ -1,6 +1,6 @@
-// The sorter's logic against a floor measured in the same run: moving a question between two
-// sides of 10 000 questions each (rows, entry numbers and the lists' signals) against moving
-// the row between two plain question tables.
+// The sorter's logic against a floor measured in the same run: moving a question from the
+// middle of one 10 000-question side to the end of the other (rows, entry numbers and the
+// lists' signals) against doing the same to two plain question tables.
 
 #include "EditorBenchmarks.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kQuestions = 10000;
 constexpr qsizetype kSourceLines = 8 * kQuestions;
+constexpr int kMiddle = kQuestions / 2;
 
 // A slot of kQuestions questions of every kind, as a loaded test holds them.
 TestSlot largeSlot() {
@@ -46,13 +47,26 @@ const LargeTest& largeTest() {
     return *instance;
 }
 
+// The destination builds the row with the slot's appenders, as the sorter does.
+void appendRow(TestSlot& slot, const QuestionRow& row) {
+    slot.AddQuestion(row.QuestionLine);
+    slot.SetPicture(row.Picture);
+    for (const QByteArray& answer : row.Answers) {
+        slot.AddAnswer(answer, false);
+    }
+    slot.SetParams(row.Params);
+    slot.SetNotes(row.Notes);
+}
+
 void BM_MoveRowBetweenTables(benchmark::State& state) {
     TestSlot left = largeSlot();
     TestSlot right = largeSlot();
     for (auto _ : state) {
-        // The first question across and back again, so both tables keep their size.
-        right.Questions.append(left.Questions.takeFirst());
-        left.Questions.append(right.Questions.takeFirst());
+        // A question from the middle across and the last one back, so both keep their size.
+        appendRow(right, left.Questions.at(kMiddle));
+        left.Questions.removeAt(kMiddle);
+        appendRow(left, right.Questions.last());
+        right.Questions.removeLast();
     }
 }
 BENCHMARK(BM_MoveRowBetweenTables)->Unit(benchmark::kMicrosecond);
@@ -66,8 +80,8 @@ void BM_MoveQuestionBetweenSides(benchmark::State& state) {
     leftSide.open(largeTest().path);
     rightSide.open(largeTest().path);
     for (auto _ : state) {
-        leftSide.moveTo(rightSide, 0);
-        rightSide.moveTo(leftSide, 0);
+        leftSide.moveTo(rightSide, kMiddle);
+        rightSide.moveTo(leftSide, kQuestions);
     }
     if (leftSide.questionCount() != kQuestions || rightSide.questionCount() != kQuestions) {
         state.SkipWithError("a side lost questions");
@@ -80,7 +94,7 @@ BENCHMARK(BM_MoveQuestionBetweenSides)->Unit(benchmark::kMicrosecond);
 std::vector<Ratio> SorterRatios() {
     return {
         {"moving a question between two 10 000-question sides per moving the row between two "
-         "tables (goal <= 3)",
+         "question tables (goal <= 1.5)",
          {"BM_MoveQuestionBetweenSides", ""},
          {"BM_MoveRowBetweenTables", ""}}};
 }
