@@ -6,11 +6,6 @@ namespace quilmar {
 
 class ThemeFolder;
 
-// The hint of a disabled button whose window comes with a later version of the program.
-inline QString LaterVersionHint() {
-    return QStringLiteral("Появится в следующей версии программы");
-}
-
 // A button that is a theme picture: "<name>0.png" at rest and "<name>1.png" under the mouse
 // (the "_s" and "_m" families are names like any other). Pictures are loaded from the theme
 // in use when they are needed; a hidden button takes a new theme's picture when it is shown.

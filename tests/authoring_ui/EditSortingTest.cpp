@@ -5,6 +5,7 @@
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -426,16 +427,17 @@ TEST_F(EditSortingTest, TestParametersChangeOnlyTheirSide) {
     openBoth(1, 1);
     auto* dialog = sorter_.findChild<TfrmSettingsTest*>();
     ASSERT_NE(dialog, nullptr);
-    QTimer::singleShot(0, dialog, [dialog] {
+    test::whileShown(*dialog, [dialog] {
         dialog->findChild<QLineEdit*>(QStringLiteral("cEditGroup"))->setText(QStringLiteral("Г"));
-        dialog->doneClicked();
+        click(dialog->findChild<QWidget*>(QStringLiteral("cImageDone")));
     });
     click(of(kRight, "cImageSettings"));
     EXPECT_EQ(context_.testSlots[2].Header.Group, Cp1251(u"Г"));
     EXPECT_FALSE(saved(kRight));
     EXPECT_TRUE(saved(kLeft));
 
-    QTimer::singleShot(0, dialog, [dialog] { dialog->cancelClicked(); });
+    test::whileShown(
+        *dialog, [dialog] { click(dialog->findChild<QWidget*>(QStringLiteral("cImageCancel"))); });
     click(of(kLeft, "cImageSettings"));
     EXPECT_TRUE(saved(kLeft)) << "Cancel changes nothing";
 }

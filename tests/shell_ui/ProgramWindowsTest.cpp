@@ -548,6 +548,8 @@ TEST_F(SimpleEditorRoundTripTest, WhatTheDialogsSetIsSavedAndShownByTheTestingWi
     EXPECT_EQ(prompts_.opened().last().toLocalFile(),
               test.absolutePath() + QStringLiteral("/билет.pdf"));
     EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
+}
+
 // Two sample tests side by side in the sorter: a question moved from the left test to the
 // right one, both saved, and the right test taken with the moved question answered right.
 using SorterRoundTripTest = SimpleEditorRoundTripTest;
