@@ -7,6 +7,7 @@
 #include "authoring/ui/EditorNavigator.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TcEditFrames.h"
+#include "authoring/ui/TestFileFilters.h"
 #include "authoring/ui/TfrmBrowseAnswer.h"
 #include "authoring/ui/TfrmBrowseFile.h"
 #include "authoring/ui/TfrmBrowseImage.h"
@@ -103,9 +104,6 @@ constexpr char16_t kCaption[] = u"Редактор тестов (простой 
 constexpr char16_t kTotalPrefix[] = u"Всего вопросов: ";
 constexpr char16_t kQuestionChangedQuestion[] = u"Сохранить измененный вопрос?";
 constexpr char16_t kTitleMissing[] = u"Необходимо указать название теста.";
-constexpr char16_t kUnwritableTitle[] =
-    u"Название теста содержит символы, которые невозможно сохранить в файле теста. Замените "
-    u"или удалите их и сохраните тест снова.";
 
 struct KindTile {
     QuestionKind kind;
@@ -127,14 +125,6 @@ constexpr std::array<KindTile, kQuestionKindCount> kKindTiles = {{
 constexpr int kRangeTile = 3;
 
 const KindTile& tileOf(QuestionKind kind) { return kKindTiles[static_cast<std::size_t>(kind)]; }
-
-const QList<FileFilter>& testFileFilters() {
-    static const QList<FileFilter> filters = {
-        {QStringLiteral("Файлы тестов (*.qlm)"), {QStringLiteral("*.qlm")}, QStringLiteral("qlm")},
-        {QStringLiteral("Все файлы (*.*)"), {QStringLiteral("*")}, QString()},
-    };
-    return filters;
-}
 
 int half(int value) { return static_cast<int>(RoundHalfEven(value / 2.0)); }
 
@@ -514,7 +504,7 @@ void TfrmEditAutomatic::openWithDialog() {
     }
     resetForm();
     const std::optional<QString> path =
-        prompts_.chooseOpenFile({session_.dialogFolder(), testFileFilters()});
+        prompts_.chooseOpenFile({session_.dialogFolder(), TestFileFilters()});
     if (!path || !QFileInfo(*path).isFile()) {
         return;
     }
@@ -557,11 +547,11 @@ bool TfrmEditAutomatic::SaveTest() {
     }
     const std::optional<QByteArray> titleBytes = ToCp1251Exact(title);
     if (!titleBytes) {
-        prompts_.showMessage(PromptIcon::Warning, QString::fromUtf16(kUnwritableTitle));
+        prompts_.showMessage(PromptIcon::Warning, UnwritableTitleMessage());
         return false;
     }
     const std::optional<SaveFileChoice> choice = prompts_.chooseSaveFile(
-        {session_.proposedFileName(title), testFileFilters(), session_.dialogFolder()});
+        {session_.proposedFileName(title), TestFileFilters(), session_.dialogFolder()});
     if (!choice) {
         return false;
     }
