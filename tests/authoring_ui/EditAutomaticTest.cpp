@@ -4,6 +4,7 @@
 #include "authoring/QuestionForms.h"
 #include "authoring/SlotWriter.h"
 #include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/EditorWindowParts.h"
 #include "base/Cp1251.h"
 #include "base/Rounding.h"
 #include "settings/AppContext.h"
