@@ -9,6 +9,8 @@
 #include "base/Rounding.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/Controls.h"
+#include "support/DefaultThemeFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
@@ -42,6 +44,9 @@
 namespace quilmar {
 namespace {
 
+using test::click;
+using test::typeText;
+
 const QString kCaption = QStringLiteral("Редактор тестов (простой режим)");
 const QString kQuestionChanged = QStringLiteral("Сохранить измененный вопрос?");
 const QString kTestChanged = QStringLiteral("Сохранить изменения в текущем тесте?");
@@ -67,23 +72,6 @@ const KindCase kKinds[] = {
 };
 const char* const kFrames[] = {"cFrameEditSingle", "cFrameEditMultiple", "cFrameEditInput",
                                "cFrameEditOrder",  "cFrameEditMatch",    "cFrameEditFact"};
-
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// Types text as the keyboard would, letters of any alphabet and line breaks included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        const bool lineBreak = character == u'\n';
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, lineBreak ? int(Qt::Key_Return) : int(Qt::Key_unknown),
-                          Qt::NoModifier, lineBreak ? QString() : QString(character));
-            QApplication::sendEvent(widget, &key);
-        }
-    }
-}
 
 void pressKey(QWidget* widget, Qt::Key key) {
     ASSERT_NE(widget, nullptr);
@@ -150,12 +138,10 @@ const QStringList kFourQuestions = kThreeQuestions + QStringList{
 
 // The editor on the shipped default theme with a program folder of its own, shown and
 // active so that clicks move the focus as they do on screen.
-class EditAutomaticTest : public ::testing::Test {
+class EditAutomaticTest : public test::DefaultThemeFixture {
 protected:
     void SetUp() override {
-        context_.settings = FallbackSettings();
-        folder_.setActiveTheme(QStringLiteral("Default"));
-        ASSERT_TRUE(theme_.ApplyTheme());
+        ASSERT_NO_FATAL_FAILURE(test::DefaultThemeFixture::SetUp());
         editor_.show();
         editor_.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&editor_));
@@ -163,9 +149,7 @@ protected:
 
     template <typename Control = QWidget>
     Control* child(const char* name) const {
-        auto* found = editor_.findChild<Control*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return test::child<Control>(editor_, QString::fromLatin1(name));
     }
 
     template <typename Control = QWidget>
@@ -278,11 +262,6 @@ protected:
         return atCentre == shown || shown->isAncestorOf(atCentre);
     }
 
-    QTemporaryDir exeDir_;
-    AppContext context_{exeDir_.path()};
-    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
-    test::RecordingPromptService prompts_;
-    TTheme theme_{folder_, prompts_};
     test::RecordingEditorNavigator navigator_;
     TfrmEditAutomatic editor_{context_, theme_, prompts_, navigator_};
     test::TempFolder saved_;
