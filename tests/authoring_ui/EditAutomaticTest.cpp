@@ -10,6 +10,7 @@
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
 #include "support/Controls.h"
+#include "support/Cp1251Lines.h"
 #include "support/DefaultThemeFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingEditorNavigator.h"
@@ -45,7 +46,9 @@ namespace quilmar {
 namespace {
 
 using test::click;
+using test::cp1251;
 using test::typeText;
+using test::unicode;
 
 const QString kCaption = QStringLiteral("Редактор тестов (простой режим)");
 const QString kQuestionChanged = QStringLiteral("Сохранить измененный вопрос?");
@@ -87,22 +90,6 @@ void hover(QWidget* control, bool over) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(control, &leave);
     }
-}
-
-QStringList unicode(const QByteArrayList& lines) {
-    QStringList result;
-    for (const QByteArray& line : lines) {
-        result.append(FromCp1251(line));
-    }
-    return result;
-}
-
-QByteArrayList cp1251(const QStringList& lines) {
-    QByteArrayList result;
-    for (const QString& line : lines) {
-        result.append(ToCp1251(line));
-    }
-    return result;
 }
 
 QStringList readTest(const QString& path) {

@@ -8,6 +8,7 @@
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
 #include "support/Controls.h"
+#include "support/Cp1251Lines.h"
 #include "support/DefaultThemeFixture.h"
 #include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
@@ -45,7 +46,9 @@ namespace quilmar {
 namespace {
 
 using test::click;
+using test::cp1251;
 using test::typeText;
+using test::unicode;
 
 const QString kCaption = QStringLiteral("Редактор тестов (текстовый режим)");
 const QString kNoErrors = QStringLiteral("Ошибок нет");
@@ -63,22 +66,6 @@ const QStringList kToolButtonNames = {
     "cToolButtonNote", "cToolButtonSettings", "cToolButtonUndo",   "cToolButtonRedo",
     "cToolButtonCut",  "cToolButtonCopy",     "cToolButtonPaste",  "cToolButtonEditorSettings",
 };
-
-QByteArrayList cp1251(const QStringList& lines) {
-    QByteArrayList result;
-    for (const QString& line : lines) {
-        result.append(ToCp1251(line));
-    }
-    return result;
-}
-
-QStringList unicode(const QByteArrayList& lines) {
-    QStringList result;
-    for (const QByteArray& line : lines) {
-        result.append(FromCp1251(line));
-    }
-    return result;
-}
 
 void writeTest(const QString& path, const QStringList& lines) {
     QString error;
