@@ -72,12 +72,16 @@ void QuestionListModel::removeQuestion(int row, const std::function<void()>& cha
     renumberFrom(row);
 }
 
-void QuestionListModel::exchangeQuestions(int upper, const std::function<void()>& change) {
+bool QuestionListModel::exchangeQuestions(int upper, const std::function<void()>& change) {
+    if (upper < 0 || upper + 1 >= rowCount()) {
+        return false;
+    }
     // The lower row moves above the upper one, so persistent indexes (a selection) follow it.
     beginMoveRows(QModelIndex(), upper + 1, upper + 1, QModelIndex(), upper);
     change();
     endMoveRows();
     emit dataChanged(index(upper), index(upper + 1), {Qt::DisplayRole});
+    return true;
 }
 
 void QuestionListModel::renumberFrom(int row) {
@@ -222,18 +226,13 @@ int SimpleEditorSession::remove(int index) {
     return shown;
 }
 
-bool SimpleEditorSession::moveUp(int index) {
-    if (index <= 0 || index >= questionCount()) {
-        return false;
-    }
-    return moveDown(index - 1);
-}
+bool SimpleEditorSession::moveUp(int index) { return index > 0 && moveDown(index - 1); }
 
 bool SimpleEditorSession::moveDown(int index) {
-    if (index < 0 || index + 1 >= questionCount()) {
+    if (!listModel_.exchangeQuestions(index,
+                                      [&] { slot_.Questions.swapItemsAt(index, index + 1); })) {
         return false;
     }
-    listModel_.exchangeQuestions(index, [&] { slot_.Questions.swapItemsAt(index, index + 1); });
     // The form still shows the same question, so a later store must find it where it went.
     if (editedIndex_ == index) {
         editedIndex_ = index + 1;

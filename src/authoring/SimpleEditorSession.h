@@ -50,8 +50,9 @@ protected:
     void appendQuestion(const std::function<void()>& change);
     void questionChanged(int row);
     void removeQuestion(int row, const std::function<void()>& change);
-    // Rows upper and upper + 1 exchange places; a selection follows its question.
-    void exchangeQuestions(int upper, const std::function<void()>& change);
+    // Rows upper and upper + 1 exchange places; a selection follows its question. False, with
+    // nothing changed, unless both rows exist.
+    bool exchangeQuestions(int upper, const std::function<void()>& change);
     void renumberFrom(int row);
 
 private:

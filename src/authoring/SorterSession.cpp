@@ -86,21 +86,15 @@ SimpleEditorSession::OpenResult SorterSide::open(const QString& path) {
     return result;
 }
 
-bool SorterSide::moveUp(int row) {
-    if (row <= 0 || row >= questionCount()) {
-        return false;
-    }
-    return moveDown(row - 1);
-}
+bool SorterSide::moveUp(int row) { return row > 0 && moveDown(row - 1); }
 
 bool SorterSide::moveDown(int row) {
-    if (row < 0 || row + 1 >= questionCount()) {
+    if (!listModel_.exchangeQuestions(row, [&] {
+            slot_.Questions.swapItemsAt(row, row + 1);
+            listModel_.numbers_.swapItemsAt(row, row + 1);
+        })) {
         return false;
     }
-    listModel_.exchangeQuestions(row, [&] {
-        slot_.Questions.swapItemsAt(row, row + 1);
-        listModel_.numbers_.swapItemsAt(row, row + 1);
-    });
     changed();
     return true;
 }

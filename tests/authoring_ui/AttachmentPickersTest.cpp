@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmBrowseFile.h"
 #include "authoring/ui/TfrmBrowseImage.h"
 
+#include "support/Controls.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
@@ -30,35 +31,16 @@
 namespace quilmar {
 namespace {
 
+using test::child;
+using test::click;
 using test::TempFolder;
+using test::typeText;
 using test::whileShown;
 
 const QString kNotSupported = QStringLiteral("[Неподдерживаемый формат изображения]");
 const QString kNotFound = QStringLiteral("[Изображение не найдено]");
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-template <typename Control = QWidget>
-Control* child(const QWidget& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// Types text as the keyboard would, letters of any alphabet included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(widget, &key);
-        }
-    }
-}
 
 void writePicture(const QString& path, const char* format) {
     QImage picture(160, 90, QImage::Format_RGB32);

@@ -4,10 +4,14 @@
 #include "authoring/QuestionForms.h"
 #include "authoring/SlotWriter.h"
 #include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/EditorWindowParts.h"
 #include "base/Cp1251.h"
 #include "base/Rounding.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/Controls.h"
+#include "support/Cp1251Lines.h"
+#include "support/DefaultThemeFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
@@ -41,6 +45,11 @@
 namespace quilmar {
 namespace {
 
+using test::click;
+using test::cp1251;
+using test::typeText;
+using test::unicode;
+
 const QString kCaption = QStringLiteral("Редактор тестов (простой режим)");
 const QString kQuestionChanged = QStringLiteral("Сохранить измененный вопрос?");
 const QString kTestChanged = QStringLiteral("Сохранить изменения в текущем тесте?");
@@ -67,23 +76,6 @@ const KindCase kKinds[] = {
 const char* const kFrames[] = {"cFrameEditSingle", "cFrameEditMultiple", "cFrameEditInput",
                                "cFrameEditOrder",  "cFrameEditMatch",    "cFrameEditFact"};
 
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// Types text as the keyboard would, letters of any alphabet and line breaks included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        const bool lineBreak = character == u'\n';
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, lineBreak ? int(Qt::Key_Return) : int(Qt::Key_unknown),
-                          Qt::NoModifier, lineBreak ? QString() : QString(character));
-            QApplication::sendEvent(widget, &key);
-        }
-    }
-}
-
 void pressKey(QWidget* widget, Qt::Key key) {
     ASSERT_NE(widget, nullptr);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -98,22 +90,6 @@ void hover(QWidget* control, bool over) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(control, &leave);
     }
-}
-
-QStringList unicode(const QByteArrayList& lines) {
-    QStringList result;
-    for (const QByteArray& line : lines) {
-        result.append(FromCp1251(line));
-    }
-    return result;
-}
-
-QByteArrayList cp1251(const QStringList& lines) {
-    QByteArrayList result;
-    for (const QString& line : lines) {
-        result.append(ToCp1251(line));
-    }
-    return result;
 }
 
 QStringList readTest(const QString& path) {
@@ -149,12 +125,10 @@ const QStringList kFourQuestions = kThreeQuestions + QStringList{
 
 // The editor on the shipped default theme with a program folder of its own, shown and
 // active so that clicks move the focus as they do on screen.
-class EditAutomaticTest : public ::testing::Test {
+class EditAutomaticTest : public test::DefaultThemeFixture {
 protected:
     void SetUp() override {
-        context_.settings = FallbackSettings();
-        folder_.setActiveTheme(QStringLiteral("Default"));
-        ASSERT_TRUE(theme_.ApplyTheme());
+        ASSERT_NO_FATAL_FAILURE(test::DefaultThemeFixture::SetUp());
         editor_.show();
         editor_.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&editor_));
@@ -162,9 +136,7 @@ protected:
 
     template <typename Control = QWidget>
     Control* child(const char* name) const {
-        auto* found = editor_.findChild<Control*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return test::child<Control>(editor_, QString::fromLatin1(name));
     }
 
     template <typename Control = QWidget>
@@ -277,11 +249,6 @@ protected:
         return atCentre == shown || shown->isAncestorOf(atCentre);
     }
 
-    QTemporaryDir exeDir_;
-    AppContext context_{exeDir_.path()};
-    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
-    test::RecordingPromptService prompts_;
-    TTheme theme_{folder_, prompts_};
     test::RecordingEditorNavigator navigator_;
     TfrmEditAutomatic editor_{context_, theme_, prompts_, navigator_};
     test::TempFolder saved_;

@@ -7,6 +7,9 @@
 #include "settings/AppContext.h"
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
+#include "support/Controls.h"
+#include "support/Cp1251Lines.h"
+#include "support/DefaultThemeFixture.h"
 #include "support/RecordingEditorNavigator.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
@@ -42,6 +45,11 @@
 namespace quilmar {
 namespace {
 
+using test::click;
+using test::cp1251;
+using test::typeText;
+using test::unicode;
+
 const QString kCaption = QStringLiteral("Редактор тестов (текстовый режим)");
 const QString kNoErrors = QStringLiteral("Ошибок нет");
 const QString kUnsavedQuestion = QStringLiteral("Сохранить изменения в текущем тесте?");
@@ -59,22 +67,6 @@ const QStringList kToolButtonNames = {
     "cToolButtonCut",  "cToolButtonCopy",     "cToolButtonPaste",  "cToolButtonEditorSettings",
 };
 
-QByteArrayList cp1251(const QStringList& lines) {
-    QByteArrayList result;
-    for (const QString& line : lines) {
-        result.append(ToCp1251(line));
-    }
-    return result;
-}
-
-QStringList unicode(const QByteArrayList& lines) {
-    QStringList result;
-    for (const QByteArray& line : lines) {
-        result.append(FromCp1251(line));
-    }
-    return result;
-}
-
 void writeTest(const QString& path, const QStringList& lines) {
     QString error;
     ASSERT_TRUE(WriteTextTestLines(path, cp1251(lines), {}, &error)) << error.toStdString();
@@ -85,21 +77,6 @@ QStringList readTest(const QString& path) {
     return read.lines ? unicode(*read.lines) : QStringList();
 }
 
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// Types text as the keyboard would, letters of any alphabet included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(widget, &key);
-        }
-    }
-}
-
 // A tool button with a drop-down part is pressed on its main part.
 void press(QToolButton* button) {
     ASSERT_NE(button, nullptr);
@@ -108,20 +85,16 @@ void press(QToolButton* button) {
 
 // The editor on the shipped default theme with the program's default settings and a program
 // folder of its own.
-class EditManualTest : public ::testing::Test {
+class EditManualTest : public test::DefaultThemeFixture {
 protected:
     void SetUp() override {
-        context_.settings = FallbackSettings();
-        folder_.setActiveTheme(QStringLiteral("Default"));
-        ASSERT_TRUE(theme_.ApplyTheme());
+        ASSERT_NO_FATAL_FAILURE(test::DefaultThemeFixture::SetUp());
         editor_.show();
     }
 
     template <typename Control = QWidget>
     Control* child(const char* name) const {
-        auto* found = editor_.findChild<Control*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return test::child<Control>(editor_, QString::fromLatin1(name));
     }
 
     TEditorMemo* memo() const { return child<TEditorMemo>("cMemoMain"); }
@@ -154,11 +127,6 @@ protected:
 
     QStringList prompts() const { return prompts_.shownTexts(); }
 
-    QTemporaryDir exeDir_;
-    AppContext context_{exeDir_.path()};
-    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
-    test::RecordingPromptService prompts_;
-    TTheme theme_{folder_, prompts_};
     test::RecordingEditorNavigator navigator_;
     TfrmEditManual editor_{context_, theme_, prompts_, navigator_};
     test::TempFolder saved_;

@@ -5,6 +5,8 @@
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/Controls.h"
+#include "support/DefaultThemeFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
@@ -30,20 +32,15 @@
 namespace quilmar {
 namespace {
 
+using test::click;
+
 const QString kLeftQuestion = QStringLiteral("Сохранить изменения в текущем тесте СЛЕВА?");
 const QString kRightQuestion = QStringLiteral("Сохранить изменения в текущем тесте СПРАВА?");
 
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-class EditSortingTest : public ::testing::Test {
+class EditSortingTest : public test::DefaultThemeFixture {
 protected:
     void SetUp() override {
-        context_.settings = FallbackSettings();
-        folder_.setActiveTheme(QStringLiteral("Default"));
-        ASSERT_TRUE(theme_.ApplyTheme());
+        ASSERT_NO_FATAL_FAILURE(test::DefaultThemeFixture::SetUp());
         sorter_.show();
         sorter_.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&sorter_));
@@ -51,9 +48,7 @@ protected:
 
     template <typename Control = QWidget>
     Control* child(const QString& name) const {
-        auto* found = sorter_.findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return test::child<Control>(sorter_, name);
     }
     // A control of a side: its name followed by the side's number.
     template <typename Control = QWidget>
@@ -132,11 +127,6 @@ protected:
         return QRect(control->mapTo(&sorter_, QPoint(0, 0)), control->size());
     }
 
-    QTemporaryDir exeDir_;
-    AppContext context_{exeDir_.path()};
-    ThemeFolder folder_{QString::fromUtf8(QUILMAR_PROGRAM_DIR)};
-    test::RecordingPromptService prompts_;
-    TTheme theme_{folder_, prompts_};
     TfrmEditSorting sorter_{context_, theme_, prompts_};
     test::TempFolder files_;
 };

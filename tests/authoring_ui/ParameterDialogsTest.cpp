@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmSettingsTest.h"
 
 #include "base/Cp1251.h"
+#include "support/Controls.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -22,6 +23,9 @@
 namespace quilmar {
 namespace {
 
+using test::child;
+using test::click;
+
 const QString kTimeMessage =
     QStringLiteral("Время, отведенное на тестирование указано неверно. Укажите корректное время.");
 const QString kEnlargeMessage = QStringLiteral(
@@ -29,11 +33,6 @@ const QString kEnlargeMessage = QStringLiteral(
 const QString kSelectMessage = QStringLiteral(
     "Количество вопросов, выбираемых случайным образом указано неверно. Укажите "
     "корректное количество вопросов.");
-
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
 
 // Both dialogs on the shipped default theme, made before it is applied as the program does.
 class ParameterDialogsTest : public ::testing::Test {
@@ -43,12 +42,6 @@ protected:
         ASSERT_TRUE(theme_.ApplyTheme());
     }
 
-    template <typename Control = QWidget>
-    static Control* child(const QWidget& window, const char* name) {
-        auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QLineEdit* testBox(const char* name) const { return child<QLineEdit>(testDialog_, name); }
     QLineEdit* questBox(const char* name) const { return child<QLineEdit>(questDialog_, name); }
     TPictureCheck* radio(const char* name) const {

@@ -6,6 +6,7 @@
 #include "authoring/ui/TfrmEditSorting.h"
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
+#include "support/Controls.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
@@ -37,20 +38,8 @@
 namespace quilmar {
 namespace {
 
-void click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// Types text as the keyboard would, letters of any alphabet included.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_unknown, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(widget, &key);
-        }
-    }
-}
+using test::click;
+using test::typeText;
 
 // Every window of the program on the default theme, with no password, no update check and
 // a program folder of the test's own; ending the program is counted.

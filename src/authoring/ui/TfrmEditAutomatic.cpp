@@ -5,6 +5,7 @@
 #include "authoring/QuestionForms.h"
 #include "authoring/TextEditorSession.h"
 #include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/EditorWindowParts.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TcEditFrames.h"
 #include "authoring/ui/TestFileFilters.h"
@@ -41,13 +42,8 @@
 namespace quilmar {
 namespace {
 
-constexpr QSize kDesignClient(857, 602);
-constexpr int kMargin = 8;
-constexpr int kTopBarHeight = 41;
-constexpr int kTopButtonTop = 8;
-constexpr int kTopButtonStep = 104;
-constexpr int kHelpButtonSide = 30;
-constexpr QSize kHelpIconSize(24, 24);
+using namespace editor_layout;
+
 constexpr QRect kTitleLabel(432, 13, 92, 16);
 constexpr int kTitleLeft = 526;
 constexpr int kTitleTop = 9;
@@ -148,8 +144,6 @@ AttachmentRequest requestFor(const SimpleEditorSession& session, const QString& 
 
 }  // namespace
 
-QUrl ProgramHelpPage() { return QUrl(QString::fromUtf8(QUILMAR_HELP_URL)); }
-
 TfrmEditAutomatic::TfrmEditAutomatic(AppContext& context, TTheme& theme, PromptService& prompts,
                                      EditorNavigator& navigator, QWidget* parent)
     : TEscapeWindow(parent),
@@ -179,14 +173,6 @@ TfrmEditAutomatic::TfrmEditAutomatic(AppContext& context, TTheme& theme, PromptS
 
 TfrmEditAutomatic::~TfrmEditAutomatic() = default;
 
-TPictureButton* TfrmEditAutomatic::addButton(QWidget* parent, const char* name,
-                                             const char* picture) {
-    auto* button = new TPictureButton(theme_.folder(), QString::fromLatin1(picture), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->fitToPicture();
-    return button;
-}
-
 void TfrmEditAutomatic::createTopBar() {
     cPanelTop_ = new QWidget(this);
     cPanelTop_->setObjectName(QStringLiteral("cPanelTop"));
@@ -201,7 +187,7 @@ void TfrmEditAutomatic::createTopBar() {
                                  TopButton{&cImageOpen_, "cImageOpen", "editopentest_s"},
                                  TopButton{&cImageSave_, "cImageSave", "editsavetest_s"},
                                  TopButton{&cImageClose_, "cImageClose", "editcansel_s"}}) {
-        *top.button = addButton(cPanelTop_, top.name, top.picture);
+        *top.button = AddPictureButton(theme_.folder(), cPanelTop_, top.name, top.picture);
         (*top.button)->move(left, kTopButtonTop);
         left += kTopButtonStep;
     }
@@ -218,17 +204,7 @@ void TfrmEditAutomatic::createTopBar() {
     SetThemeRole(cEditNameTest_, ThemeRole::TextBox);
     connect(cEditNameTest_, &QLineEdit::textEdited, this, [this] { session_.titleChanged(); });
 
-    cSpeedButtonHelp_ = new QToolButton(cPanelTop_);
-    cSpeedButtonHelp_->setObjectName(QStringLiteral("cSpeedButtonHelp"));
-    cSpeedButtonHelp_->setToolTip(QStringLiteral("Справка"));
-    cSpeedButtonHelp_->setAutoRaise(true);
-    cSpeedButtonHelp_->setIconSize(kHelpIconSize);
-    cSpeedButtonHelp_->setFocusPolicy(Qt::NoFocus);
-    FollowThemeChanges(theme_.folder(), *cSpeedButtonHelp_, [this] {
-        cSpeedButtonHelp_->setIcon(QIcon(theme_.folder().picture(QStringLiteral("btnhelp.png"))));
-    });
-    connect(cSpeedButtonHelp_, &QToolButton::clicked, this,
-            [this] { prompts_.openExternally(ProgramHelpPage()); });
+    cSpeedButtonHelp_ = AddProgramHelpButton(cPanelTop_, theme_.folder(), prompts_);
 }
 
 void TfrmEditAutomatic::createListArea() {
@@ -236,9 +212,10 @@ void TfrmEditAutomatic::createListArea() {
     cLabelList_->setObjectName(QStringLiteral("cLabelListQuestion"));
     cLabelTotal_ = new QLabel(questionArea_);
     cLabelTotal_->setObjectName(QStringLiteral("cLabelTotal"));
-    cImageDown_ = addButton(questionArea_, "cImageDown", "editdown_s");
-    cImageUp_ = addButton(questionArea_, "cImageUp", "editup_s");
-    cImageSettingsTest_ = addButton(questionArea_, "cImageSettingsTest", "editsettingstest_s");
+    cImageDown_ = AddPictureButton(theme_.folder(), questionArea_, "cImageDown", "editdown_s");
+    cImageUp_ = AddPictureButton(theme_.folder(), questionArea_, "cImageUp", "editup_s");
+    cImageSettingsTest_ = AddPictureButton(theme_.folder(), questionArea_, "cImageSettingsTest",
+                                           "editsettingstest_s");
     connect(cImageDown_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveDown);
     connect(cImageUp_, &TPictureButton::clicked, this, &TfrmEditAutomatic::MoveUp);
     connect(cImageSettingsTest_, &TPictureButton::clicked, this,
@@ -283,10 +260,11 @@ void TfrmEditAutomatic::createQuestionArea() {
     FollowThemeChanges(theme_.folder(), *cImageCurrentQuestion_,
                        [this] { showKindTile(session_.currentKind()); });
 
-    cImageClear_ = addButton(questionArea_, "cImageClear", "editclear_s");
-    cImageAdd_ = addButton(questionArea_, "cImageAdd", "editadd_s");
-    cImageRem_ = addButton(questionArea_, "cImageRem", "editrem_s");
-    cImageSettingsQuest_ = addButton(questionArea_, "cImageSettingsQuest", "editsettingsquest_s");
+    cImageClear_ = AddPictureButton(theme_.folder(), questionArea_, "cImageClear", "editclear_s");
+    cImageAdd_ = AddPictureButton(theme_.folder(), questionArea_, "cImageAdd", "editadd_s");
+    cImageRem_ = AddPictureButton(theme_.folder(), questionArea_, "cImageRem", "editrem_s");
+    cImageSettingsQuest_ = AddPictureButton(theme_.folder(), questionArea_, "cImageSettingsQuest",
+                                            "editsettingsquest_s");
     connect(cImageClear_, &TPictureButton::clicked, this, &TfrmEditAutomatic::NewQuestion);
     connect(cImageAdd_, &TPictureButton::clicked, this, &TfrmEditAutomatic::StoreForm);
     connect(cImageRem_, &TPictureButton::clicked, this, &TfrmEditAutomatic::RemoveQuestion);
@@ -300,7 +278,8 @@ void TfrmEditAutomatic::createQuestionArea() {
     SetThemeRole(cEditImage_, ThemeRole::TextBox);
     cEditImage_->installEventFilter(this);
     connect(cEditImage_, &QLineEdit::textEdited, this, [this] { session_.questionChanged(); });
-    cImageBrowse_ = addButton(questionArea_, "cImageBrowse", "browsetext_m");
+    cImageBrowse_ =
+        AddPictureButton(theme_.folder(), questionArea_, "cImageBrowse", "browsetext_m");
     connect(cImageBrowse_, &TPictureButton::clicked, this, &TfrmEditAutomatic::browseImage);
 }
 
@@ -358,7 +337,7 @@ void TfrmEditAutomatic::createKindPanel() {
     cPanelNewQuestion_ = panel;
     for (std::size_t index = 0; index < kKindTiles.size(); ++index) {
         const KindTile& tile = kKindTiles[index];
-        TPictureButton* button = addButton(panel, tile.name, tile.picture);
+        TPictureButton* button = AddPictureButton(theme_.folder(), panel, tile.name, tile.picture);
         const int column = static_cast<int>(index % 4);
         const int row = static_cast<int>(index / 4);
         button->setGeometry(kMargin + column * (kTileSize.width() + kTileGap),
@@ -368,7 +347,8 @@ void TfrmEditAutomatic::createKindPanel() {
                 [this, kind = tile.kind] { chooseKind(kind); });
         kindTiles_[index] = button;
     }
-    cImageNewQuestionClose_ = addButton(panel, "cImageNewQuestionClose", "cross");
+    cImageNewQuestionClose_ =
+        AddPictureButton(theme_.folder(), panel, "cImageNewQuestionClose", "cross");
     cImageNewQuestionClose_->setToolTip(QStringLiteral("Закрыть"));
     cImageNewQuestionClose_->move(kKindPanelSize.width() - kCrossSize.width() - kCrossInset,
                                   kCrossInset);
@@ -409,9 +389,7 @@ void TfrmEditAutomatic::layoutControls() {
     cPanelTop_->setGeometry(0, 0, w, kTopBarHeight);
     cEditNameTest_->setGeometry(kTitleLeft, kTitleTop, w - kTitleLeft - kTitleRightGap,
                                 kTitleHeight);
-    cSpeedButtonHelp_->setGeometry(w - kMargin - kHelpButtonSide,
-                                   (kTopBarHeight - kHelpButtonSide) / 2, kHelpButtonSide,
-                                   kHelpButtonSide);
+    PlaceHelpButton(*cSpeedButtonHelp_, w - kMargin - kHelpButtonSide);
 
     // The question area's children are placed in window coordinates less the top bar.
     questionArea_->setGeometry(0, kTopBarHeight, w, h - kTopBarHeight);
@@ -461,10 +439,9 @@ void TfrmEditAutomatic::showEvent(QShowEvent* event) {
         return;
     }
     NewTest();
-    const QString startFile = std::exchange(startFile_, QString());
-    if (QFileInfo(startFile).isFile()) {
+    if (const std::optional<QString> startFile = TakeStartFile(startFile_)) {
         resetForm();
-        navigator_.openTestFile(*this, startFile);
+        navigator_.openTestFile(*this, *startFile);
     }
 }
 
@@ -503,12 +480,10 @@ void TfrmEditAutomatic::openWithDialog() {
         return;
     }
     resetForm();
-    const std::optional<QString> path =
-        prompts_.chooseOpenFile({session_.dialogFolder(), TestFileFilters()});
-    if (!path || !QFileInfo(*path).isFile()) {
-        return;
+    if (const std::optional<QString> path =
+            ChooseTestFileToOpen(prompts_, session_.dialogFolder())) {
+        navigator_.openTestFile(*this, *path);
     }
-    navigator_.openTestFile(*this, *path);
 }
 
 void TfrmEditAutomatic::OpenTestFile(const QString& path) {

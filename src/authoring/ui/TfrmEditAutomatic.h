@@ -5,8 +5,6 @@
 #include "settings/ui/PasswordWindows.h"
 #include "widgets/TEscapeWindow.h"
 
-#include <QUrl>
-
 #include <array>
 #include <optional>
 
@@ -33,9 +31,6 @@ class TfrmSettingsQuest;
 class TfrmSettingsTest;
 enum class AttachmentBox;
 struct AppContext;
-
-// The program's on-line help page, a build setting.
-QUrl ProgramHelpPage();
 
 // The form-based editor: the test in slot 0 as a list of questions, the shown question's
 // text, picture and answers on forms, one form per answer layout. Every command changes the
@@ -91,7 +86,6 @@ private:
     // The parameter dialogs and the pickers, made after the window's own controls so that a
     // control's name finds the window's control before a dialog's namesake.
     void createDialogs();
-    TPictureButton* addButton(QWidget* parent, const char* name, const char* picture);
     void layoutControls();
 
     // Algorithm of a new test without prompts.

@@ -3,6 +3,7 @@
 #include "authoring/EditorFiles.h"
 #include "authoring/EditorText.h"
 #include "authoring/ui/EditorNavigator.h"
+#include "authoring/ui/EditorWindowParts.h"
 #include "authoring/ui/TEditorMemo.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TTestHighlighter.h"
@@ -36,13 +37,9 @@
 namespace quilmar {
 namespace {
 
-constexpr QSize kDesignClient(857, 602);
-constexpr int kMargin = 8;
-constexpr int kTopBarHeight = 41;
+using namespace editor_layout;
+
 constexpr int kToolBarHeight = 34;
-constexpr int kTopButtonTop = 8;
-constexpr int kTopButtonStep = 104;
-constexpr int kHelpButtonSide = 30;
 constexpr int kToolButtonSide = 30;
 constexpr int kToolGroupGap = 10;
 constexpr QSize kToolIconSize(24, 24);
@@ -168,11 +165,9 @@ void TfrmEditManual::createTopBar() {
     cPanelTop_->setObjectName(QStringLiteral("cPanelTop"));
     SetThemeRole(cPanelTop_, ThemeRole::TopPanel);
     const auto addButton = [this](const char* name, const char* picture, int index) {
-        auto* button =
-            new TPictureButton(theme_.folder(), QString::fromLatin1(picture), cPanelTop_);
-        button->setObjectName(QString::fromLatin1(name));
+        TPictureButton* button =
+            AddPictureButton(theme_.folder(), cPanelTop_, QString::fromLatin1(name), picture);
         button->move(kMargin + index * kTopButtonStep, kTopButtonTop);
-        button->fitToPicture();
         return button;
     };
     cImageNew_ = addButton("cImageNew", "editnew_s", 0);
@@ -184,12 +179,7 @@ void TfrmEditManual::createTopBar() {
     connect(cImageSave_, &TPictureButton::clicked, this, &TfrmEditManual::SaveTestText);
     connect(cImageClose_, &TPictureButton::clicked, this, &QWidget::close);
 
-    cSpeedButtonHelp_ = new QToolButton(cPanelTop_);
-    cSpeedButtonHelp_->setObjectName(QStringLiteral("cSpeedButtonHelp"));
-    cSpeedButtonHelp_->setToolTip(QStringLiteral("Быстрая справка"));
-    cSpeedButtonHelp_->setAutoRaise(true);
-    cSpeedButtonHelp_->setIconSize(kToolIconSize);
-    cSpeedButtonHelp_->setFocusPolicy(Qt::NoFocus);
+    cSpeedButtonHelp_ = AddHelpButton(cPanelTop_, QStringLiteral("Быстрая справка"));
     connect(cSpeedButtonHelp_, &QToolButton::clicked, this,
             [this] { setGuideShown(!guideShown_); });
 }
@@ -356,9 +346,7 @@ void TfrmEditManual::layoutControls() {
     const int w = width();
     const int h = height();
     cPanelTop_->setGeometry(0, 0, w, kTopBarHeight);
-    cSpeedButtonHelp_->setGeometry(w - kMargin - kHelpButtonSide,
-                                   (kTopBarHeight - kHelpButtonSide) / 2, kHelpButtonSide,
-                                   kHelpButtonSide);
+    PlaceHelpButton(*cSpeedButtonHelp_, w - kMargin - kHelpButtonSide);
     cToolBarMain_->setGeometry(0, kTopBarHeight, w, kToolBarHeight);
     layoutToolBar();
 
@@ -426,9 +414,8 @@ void TfrmEditManual::showEvent(QShowEvent* event) {
     }
     const bool knownSize = std::ranges::find(kEditorFontSizes, points) != kEditorFontSizes.end();
     applyFontSize(knownSize ? points : kEditorDesignFontSize);
-    const QString startFile = std::exchange(startFile_, QString());
-    if (QFileInfo(startFile).isFile()) {
-        navigator_.openTestFile(*this, startFile);
+    if (const std::optional<QString> startFile = TakeStartFile(startFile_)) {
+        navigator_.openTestFile(*this, *startFile);
     }
 }
 
@@ -490,12 +477,10 @@ void TfrmEditManual::openWithDialog() {
     if (!mayDiscardText()) {
         return;
     }
-    const std::optional<QString> path =
-        prompts_.chooseOpenFile({session_.dialogFolder(), TestFileFilters()});
-    if (!path || !QFileInfo(*path).isFile()) {
-        return;
+    if (const std::optional<QString> path =
+            ChooseTestFileToOpen(prompts_, session_.dialogFolder())) {
+        navigator_.openTestFile(*this, *path);
     }
-    navigator_.openTestFile(*this, *path);
 }
 
 void TfrmEditManual::OpenTestFile(const QString& path) {

@@ -1,9 +1,9 @@
 #include "authoring/ui/TfrmEditSorting.h"
 
 #include "authoring/EditorFiles.h"
+#include "authoring/ui/EditorWindowParts.h"
 #include "authoring/ui/TSavePanel.h"
 #include "authoring/ui/TestFileFilters.h"
-#include "authoring/ui/TfrmEditAutomatic.h"
 #include "authoring/ui/TfrmSettingsTest.h"
 #include "base/Cp1251.h"
 #include "base/ProgramInfo.h"
@@ -32,17 +32,12 @@
 namespace quilmar {
 namespace {
 
-constexpr QSize kDesignClient(857, 602);
-constexpr int kMargin = 8;
+using namespace editor_layout;
+
 // Left positions are those of the left side; the right side's follow the resize rule.
-constexpr int kTopBarHeight = 41;
-constexpr int kTopButtonTop = 8;
-constexpr int kTopButtonStep = 104;
 constexpr int kRightHalfLeft = 432;
 constexpr int kHalfWidth = 417;
 constexpr int kHelpLeft = 395;
-constexpr int kHelpSide = 30;
-constexpr QSize kHelpIconSize(24, 24);
 constexpr int kCloseRightGap = 108;
 constexpr int kTitleLabelTop = 49;
 constexpr int kLabelHeight = 16;
@@ -106,8 +101,10 @@ TfrmEditSorting::TfrmEditSorting(AppContext& context, TTheme& theme, PromptServi
     for (const SorterSideId id : kSides) {
         createSide(id);
     }
-    cImageAhead_ = addButton(this, QStringLiteral("cImageAhead"), "sortingahead_s");
-    cImageAback_ = addButton(this, QStringLiteral("cImageAback"), "sortingaback_s");
+    cImageAhead_ =
+        AddPictureButton(theme_.folder(), this, QStringLiteral("cImageAhead"), "sortingahead_s");
+    cImageAback_ =
+        AddPictureButton(theme_.folder(), this, QStringLiteral("cImageAback"), "sortingaback_s");
     connect(cImageAhead_, &TPictureButton::clicked, this,
             [this] { MoveToOtherSide(SorterSideId::Left); });
     connect(cImageAback_, &TPictureButton::clicked, this,
@@ -122,40 +119,25 @@ TfrmEditSorting::TfrmEditSorting(AppContext& context, TTheme& theme, PromptServi
 
 TfrmEditSorting::~TfrmEditSorting() = default;
 
-TPictureButton* TfrmEditSorting::addButton(QWidget* parent, const QString& name,
-                                           const char* picture) {
-    auto* button = new TPictureButton(theme_.folder(), QString::fromLatin1(picture), parent);
-    button->setObjectName(name);
-    button->fitToPicture();
-    return button;
-}
-
 void TfrmEditSorting::createTopBar() {
     cPanelTop_ = new QWidget(this);
     cPanelTop_->setObjectName(QStringLiteral("cPanelTop"));
     SetThemeRole(cPanelTop_, ThemeRole::TopPanel);
-    cImageClose_ = addButton(cPanelTop_, QStringLiteral("cImageClose"), "editcansel_s");
+    cImageClose_ = AddPictureButton(theme_.folder(), cPanelTop_, QStringLiteral("cImageClose"),
+                                    "editcansel_s");
     connect(cImageClose_, &TPictureButton::clicked, this, &QWidget::close);
-    cSpeedButtonHelp_ = new QToolButton(cPanelTop_);
-    cSpeedButtonHelp_->setObjectName(QStringLiteral("cSpeedButtonHelp"));
-    cSpeedButtonHelp_->setToolTip(QStringLiteral("Справка"));
-    cSpeedButtonHelp_->setAutoRaise(true);
-    cSpeedButtonHelp_->setIconSize(kHelpIconSize);
-    cSpeedButtonHelp_->setFocusPolicy(Qt::NoFocus);
-    FollowThemeChanges(theme_.folder(), *cSpeedButtonHelp_, [this] {
-        cSpeedButtonHelp_->setIcon(QIcon(theme_.folder().picture(QStringLiteral("btnhelp.png"))));
-    });
-    connect(cSpeedButtonHelp_, &QToolButton::clicked, this,
-            [this] { prompts_.openExternally(ProgramHelpPage()); });
+    cSpeedButtonHelp_ = AddProgramHelpButton(cPanelTop_, theme_.folder(), prompts_);
 }
 
 void TfrmEditSorting::createSide(SorterSideId id) {
     SideControls& side = controls(id);
     const QString number = numberOf(id);
     const auto name = [&number](const char* base) { return QString::fromLatin1(base) + number; };
-    side.cImageNew = addButton(cPanelTop_, name("cImageNew"), "editnew_s");
-    side.cImageOpen = addButton(cPanelTop_, name("cImageOpen"), "editopen_s");
-    side.cImageSave = addButton(cPanelTop_, name("cImageSave"), "editsave_s");
+    side.cImageNew = AddPictureButton(theme_.folder(), cPanelTop_, name("cImageNew"), "editnew_s");
+    side.cImageOpen =
+        AddPictureButton(theme_.folder(), cPanelTop_, name("cImageOpen"), "editopen_s");
+    side.cImageSave =
+        AddPictureButton(theme_.folder(), cPanelTop_, name("cImageSave"), "editsave_s");
     connect(side.cImageNew, &TPictureButton::clicked, this, [this, id] { NewSide(id); });
     connect(side.cImageOpen, &TPictureButton::clicked, this, [this, id] { OpenSide(id); });
     connect(side.cImageSave, &TPictureButton::clicked, this, [this, id] { SaveSide(id); });
@@ -167,7 +149,8 @@ void TfrmEditSorting::createSide(SorterSideId id) {
     SetThemeRole(side.cEditNameTest, ThemeRole::TextBox);
     connect(side.cEditNameTest, &QLineEdit::textEdited, this,
             [this, id] { sideOf(id).titleChanged(); });
-    side.cImageSettings = addButton(this, name("cImageSettings"), "editsettings_s");
+    side.cImageSettings =
+        AddPictureButton(theme_.folder(), this, name("cImageSettings"), "editsettings_s");
     connect(side.cImageSettings, &TPictureButton::clicked, this,
             [this, id] { EditTestParameters(id); });
     side.cLabelTotal = new QLabel(this);
@@ -191,9 +174,9 @@ void TfrmEditSorting::createSide(SorterSideId id) {
                 }
             });
 
-    side.cImageRem = addButton(this, name("cImageRem"), "sortingrem_s");
-    side.cImageDown = addButton(this, name("cImageDown"), "editdown_s");
-    side.cImageUp = addButton(this, name("cImageUp"), "editup_s");
+    side.cImageRem = AddPictureButton(theme_.folder(), this, name("cImageRem"), "sortingrem_s");
+    side.cImageDown = AddPictureButton(theme_.folder(), this, name("cImageDown"), "editdown_s");
+    side.cImageUp = AddPictureButton(theme_.folder(), this, name("cImageUp"), "editup_s");
     connect(side.cImageRem, &TPictureButton::clicked, this, [this, id] { RemoveQuestion(id); });
     connect(side.cImageDown, &TPictureButton::clicked, this, [this, id] { MoveDown(id); });
     connect(side.cImageUp, &TPictureButton::clicked, this, [this, id] { MoveUp(id); });
@@ -231,8 +214,7 @@ void TfrmEditSorting::layoutControls() {
     const int dx = w - kDesignClient.width();
     const int a = nearest(dx / 2.0);
     cPanelTop_->setGeometry(0, 0, w, kTopBarHeight);
-    cSpeedButtonHelp_->setGeometry(a + kHelpLeft, (kTopBarHeight - kHelpSide) / 2, kHelpSide,
-                                   kHelpSide);
+    PlaceHelpButton(*cSpeedButtonHelp_, a + kHelpLeft);
     cImageClose_->move(w - kCloseRightGap, kTopButtonTop);
     for (const SorterSideId id : kSides) {
         layoutSide(id, a);

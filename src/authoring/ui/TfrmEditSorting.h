@@ -78,7 +78,6 @@ private:
     void createTopBar();
     void createSide(SorterSideId id);
     void createPreview(SideControls& side, const QString& number);
-    TPictureButton* addButton(QWidget* parent, const QString& name, const char* picture);
     void layoutControls();
     void layoutSide(SorterSideId id, int a);
 
