@@ -268,10 +268,11 @@ protected:
     }
 
     // Runs the steps while the editor's dialog of that name shows; clicking the button opens
-    // it, and the steps close it.
+    // it, and the steps close it. The dialog is looked up among the editor's own: the sorter
+    // has dialogs of the same names.
     void throughDialog(QWidget* button, const char* dialogName,
                        const std::function<void(QDialog&)>& steps) {
-        QDialog* dialog = window<QDialog>(dialogName);
+        auto* dialog = simpleEditor()->findChild<QDialog*>(QString::fromLatin1(dialogName));
         ASSERT_NE(dialog, nullptr);
         test::whileShown(*dialog, [dialog, steps] { steps(*dialog); });
         click(button);
@@ -436,10 +437,7 @@ TEST_F(SimpleEditorRoundTripTest, ATestOfEveryKindIsSavedReopenedAndTakenRight) 
     EXPECT_EQ(testWindow()->answerChecker().RightCount(), 8);
 }
 
-// Disabled: it hangs now and then in the modal loop of the test parameters dialog (about every
-// second run on this machine), which would stall the whole suite. Run it on its own with
-// --gtest_also_run_disabled_tests until the hang is found.
-TEST_F(SimpleEditorRoundTripTest, DISABLED_WhatTheDialogsSetIsSavedAndShownByTheTestingWindow) {
+TEST_F(SimpleEditorRoundTripTest, WhatTheDialogsSetIsSavedAndShownByTheTestingWindow) {
     context_.settings.RandomAnswer = false;
     context_.settings.UserName = Cp1251(u"Иванов");
     test::TempFolder folder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QListView>
 #include <QTest>
@@ -15,6 +16,14 @@ namespace quilmar::test {
 // modal dialog arrange for it with whileShown first.
 inline void whileShown(QDialog& dialog, std::function<void()> steps) {
     QTimer::singleShot(0, &dialog, [&dialog, steps = std::move(steps)] {
+        if (!dialog.isVisible()) {
+            // Another window of that name came up: failing beats waiting on it forever.
+            ADD_FAILURE() << "the dialog " << dialog.objectName().toStdString() << " did not show";
+            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown->reject();
+            }
+            return;
+        }
         steps();
         if (dialog.isVisible()) {
             ADD_FAILURE() << "the dialog " << dialog.objectName().toStdString() << " is still open";
