@@ -1,17 +1,127 @@
 #include "base/FileIo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace quilmar {
 namespace {
 
 QString tooLargeError(qint64 maxBytes) {
     return QStringLiteral("Файл слишком велик (больше %1 байт)").arg(maxBytes);
+}
+
+// A save goes to "<name>.part-XXXXXX" beside the target, locked for as long as its writer
+// lives; a later save recognises the leftovers of a killed writer by that name and the lock
+// nobody holds.
+const QLatin1String kTemporaryMarker(".part-");
+constexpr int kTemporarySuffixLength = 6;
+constexpr int kTemporaryNameAttempts = 100;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A link is written through, so the link stays and the file it names changes.
+QString resolvedTarget(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+QString randomSuffix() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i) {
+        suffix +=
+            QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    }
+    return suffix;
+}
+
+bool lockExclusively(const QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0; }
+
+bool isTemporaryOf(const QString& name, const QString& targetName) {
+    return name.size() == targetName.size() + kTemporaryMarker.size() + kTemporarySuffixLength &&
+           name.startsWith(targetName) && name.mid(targetName.size()).startsWith(kTemporaryMarker);
+}
+
+// Only a temporary whose lock can be taken is abandoned: a live writer still holds its own.
+void removeAbandonedTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isTemporaryOf(name, info.fileName())) {
+            continue;
+        }
+        QFile leftover(folder.filePath(name));
+        if (leftover.open(QIODevice::ReadOnly) && lockExclusively(leftover)) {
+            leftover.remove();
+        }
+    }
+}
+
+bool createTemporary(const QString& target, QFile& temporary, QString& error) {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        temporary.setFileName(target + kTemporaryMarker + randomSuffix());
+        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!lockExclusively(temporary)) {
+                error = systemError(errno);
+                return false;
+            }
+            // An existing file keeps its permissions; a new one gets the user's usual ones.
+            if (QFileInfo::exists(target)) {
+                temporary.setPermissions(QFileInfo(target).permissions());
+            }
+            return true;
+        }
+        if (!QFileInfo::exists(temporary.fileName())) {
+            error = temporary.errorString();
+            return false;
+        }
+    }
+    error = temporary.errorString();
+    return false;
+}
+
+bool writeAndSync(QFile& temporary, const QByteArray& content, QString& error) {
+    if (temporary.write(content) != content.size() || !temporary.flush()) {
+        error = temporary.errorString();
+        return false;
+    }
+    if (::fsync(temporary.handle()) != 0) {
+        error = systemError(errno);
+        return false;
+    }
+    return true;
+}
+
+// The rename is the moment the new content appears, whole; syncing the folder makes the new
+// name survive a power cut as well.
+bool replaceTarget(QFile& temporary, const QString& target, QString& error) {
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0) {
+        error = systemError(errno);
+        return false;
+    }
+    temporary.close();
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 }  // namespace
@@ -45,11 +155,18 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* errorText) {
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    if (!written && errorText != nullptr) {
-        *errorText = file.errorString();
+    const QString target = resolvedTarget(path);
+    removeAbandonedTemporaries(target);
+    QFile temporary;
+    QString error;
+    const bool written = createTemporary(target, temporary, error) &&
+                         writeAndSync(temporary, content, error) &&
+                         replaceTarget(temporary, target, error);
+    if (!written) {
+        temporary.remove();
+        if (errorText != nullptr) {
+            *errorText = error;
+        }
     }
     return written;
 }

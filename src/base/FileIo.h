@@ -16,9 +16,10 @@ struct FileReadResult {
 // Reads a whole file, refusing one larger than maxBytes so outside input stays bounded.
 FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes);
 
-// Writes the whole content to a temporary file in the same folder and renames it over the
-// target, so a crash or a full disk never leaves a half-written file. On failure the old
-// file is untouched and errorText (when given) receives the system's reason.
+// Writes the whole content to a temporary file in the same folder, syncs it and renames it
+// over the target, so a crash, a kill or a full disk never leaves a half-written file. The
+// temporaries a killed save left beside the target are removed by the next save. On failure
+// the old file is untouched and errorText (when given) receives the system's reason.
 bool WriteFileAtomically(const QString& path, const QByteArray& content,
                          QString* errorText = nullptr);
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 namespace quilmar {
 namespace {
 
@@ -18,6 +20,35 @@ TEST(WriteFileAtomicallyTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     ASSERT_TRUE(WriteFileAtomically(target, "new"));
     EXPECT_EQ(folder.read("report.txt"), QByteArray("new"));
     EXPECT_EQ(folder.entries(), QStringList{"report.txt"});
+}
+
+TEST(WriteFileAtomicallyTest, RemovesOnlyTheTemporariesNoLiveWriterHolds) {
+    TempFolder folder;
+    const QString target = folder.write("report.txt", "old content");
+    folder.write("report.txt.part-Killed", "left by a killed save");
+    folder.write("report.txt.part-backup1", "a name of the user's");
+    folder.write("other.txt.part-Killed", "another file's save");
+    QFile live(folder.write("report.txt.part-Living", "a save in progress"));
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(live.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    EXPECT_EQ(folder.entries(), (QStringList{"other.txt.part-Killed", "report.txt",
+                                             "report.txt.part-backup1", "report.txt.part-Living"}));
+}
+
+TEST(WriteFileAtomicallyTest, KeepsTheFilesPermissionsAndWritesThroughALink) {
+    TempFolder folder;
+    const QString real = folder.write("real.txt", "old");
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, folder.path("link.txt")));
+
+    ASSERT_TRUE(WriteFileAtomically(folder.path("link.txt"), "new"));
+    EXPECT_TRUE(QFileInfo(folder.path("link.txt")).isSymLink());
+    EXPECT_EQ(folder.read("real.txt"), QByteArray("new"));
+    const QFile::Permissions groupAndOthers =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_FALSE(QFile::permissions(real) & groupAndOthers);
 }
 
 TEST(WriteFileAtomicallyTest, FailureKeepsTheOldFileAndSaysWhy) {
