@@ -17,7 +17,7 @@ constexpr char kIntervalMark[] = "<>";
 constexpr QLatin1StringView kCommentMark("//");
 constexpr QLatin1StringView kSplitCommentMark("/ /");
 
-QString noteHeader() { return QStringLiteral("заголовок теста"); }
+QString headerPosition() { return QStringLiteral("заголовок теста"); }
 
 QString questionPosition(qsizetype index) { return QStringLiteral("вопрос %1").arg(index + 1); }
 
@@ -27,7 +27,7 @@ public:
     explicit RowBuilder(ExchangeReport& report) : report_(report) {}
 
     QByteArray groupText(const QString& group) {
-        position_ = noteHeader();
+        position_ = headerPosition();
         return markupText(QString(group).replace(u'\n', u' '));
     }
 
@@ -232,7 +232,7 @@ public:
         : reach_(reach), testFolder_(std::move(testFolder)), report_(report) {}
 
     void noteHeader(const TestHeader& header) {
-        position_ = quilmar::noteHeader();
+        position_ = headerPosition();
         const std::pair<bool, const char*> values[] = {
             {header.TimeLimit != 0, "Time"},
             {header.Enlarge != 0, "Enlarge"},

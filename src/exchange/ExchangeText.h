@@ -4,13 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace quilmar {
 
 // The text of an HTML fragment as a test holds it: paragraphs and "<br>" become line breaks,
-// character references are decoded, blanks are folded, other tags are removed. dropped
-// (when given) tells whether tags other than paragraphs, line breaks and pictures went.
+// character references are decoded, blanks are folded, other tags are removed;
+// formattingDropped (when given) tells whether tags other than paragraphs, line breaks and
+// pictures went.
 QString PlainTextFromHtml(const QString& html, bool* formattingDropped);
 
 // A plain text as an HTML fragment: special characters escaped, line breaks as "<br>".

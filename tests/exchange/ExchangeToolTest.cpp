@@ -73,6 +73,15 @@ TEST(ImportCommandTest, StrictRefusesAnythingLeftOutAndWritesNothing) {
     EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("bank.gift")});
 }
 
+TEST(ImportCommandTest, ABankWithNothingToCarryOverWritesNoTest) {
+    const test::TempFolder folder;
+    const QString bank = folder.write(QStringLiteral("essays.gift"), "Эссе {}\n\nОписание\n");
+    const ToolRun run = runTool({QStringLiteral("import"), bank});
+    EXPECT_EQ(run.exitCode, kToolFailure);
+    EXPECT_NE(run.err.find("ни один вопрос не перенесён"), std::string::npos) << run.err;
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("essays.gift")});
+}
+
 TEST(ImportCommandTest, TheFormatOptionReadsAikenFromAnyName) {
     const test::TempFolder folder;
     const QString bank =

@@ -516,6 +516,10 @@ private:
         if (!reportAccepted(inputPath, report, parsed.flags.contains(QStringLiteral("--strict")))) {
             return kToolFailure;
         }
+        if (slot.Questions.isEmpty()) {
+            return fail(QStringLiteral("«%1»: ни один вопрос не перенесён, тест не записан")
+                            .arg(inputPath));
+        }
         return outputPath.endsWith(QLatin1String(".pqm"))
                    ? writeImportedPackedTest(slot, title, pictures, outputPath)
                    : writeImportedTextTest(slot, title, pictures, outputPath);
