@@ -272,20 +272,21 @@ private:
         return true;
     }
 
-    static bool fullyRight(const GiftItem& item) {
-        return item.marker == u'=' && (!item.weight || *item.weight == kMaxWeight);
+    // The whole mark: "=" without a weight, or a weight of 100 %.
+    static bool carriesWholeMark(const GiftItem& item) {
+        return item.weight ? *item.weight == kMaxWeight : item.marker == u'=';
     }
 
-    // One "=" makes single choice; otherwise the weights tell the right answers.
+    // A choice with the whole mark makes single choice; otherwise the positive weights tell
+    // the right answers of multiple choice.
     bool readChoice(BankQuestion& question, const GiftBlock& block,
                     const std::vector<GiftItem>& parsed) {
-        const bool single = std::any_of(parsed.cbegin(), parsed.cend(),
-                                        [](const GiftItem& item) { return item.marker == u'='; });
+        const bool single = std::any_of(parsed.cbegin(), parsed.cend(), carriesWholeMark);
         question.kind = single ? QuestionKind::Single : QuestionKind::Multiple;
         for (const GiftItem& item : parsed) {
-            const bool right = single ? item.marker == u'=' : item.weight.value_or(0) > 0;
-            const bool partial = single && item.weight && *item.weight != 0 &&
-                                 *item.weight != (right ? kMaxWeight : -kMaxWeight);
+            const bool right = single ? carriesWholeMark(item) : item.weight.value_or(0) > 0;
+            const bool partial =
+                single && !right && item.weight && *item.weight != 0 && *item.weight != -kMaxWeight;
             if (partial) {
                 note(block.lineAt(item.offset),
                      QStringLiteral("вес %1% не перенесён: ответ единичного выбора либо верен, "
@@ -302,7 +303,7 @@ private:
                          const std::vector<GiftItem>& parsed) {
         question.kind = QuestionKind::Input;
         for (const GiftItem& item : parsed) {
-            if (fullyRight(item)) {
+            if (carriesWholeMark(item)) {
                 question.answers.append(unescaped(item.text));
             } else {
                 note(block.lineAt(item.offset),
@@ -356,7 +357,7 @@ private:
             return true;
         }
         for (const GiftItem& item : items(block, base, answers)) {
-            if (fullyRight(item)) {
+            if (carriesWholeMark(item)) {
                 question.intervals.append(interval(block, item));
             } else {
                 note(block.lineAt(item.offset),

@@ -262,7 +262,7 @@ struct ImportReportedCase {
     ExchangeFormat format;
     const char* content;
     QStringList markup;
-    const char* reason;
+    const char* reason;  // nullptr: nothing to report
 };
 
 const ImportReportedCase kReportedOnImport[] = {
@@ -281,6 +281,11 @@ const ImportReportedCase kReportedOnImport[] = {
      "Q {=a ~%33.3%b}",
      {"", "{Q}Q", "{A}a", "b"},
      "строка 1: вес 33.3% не перенесён: ответ единичного выбора либо верен, либо нет"},
+    {"partial weights only",
+     ExchangeFormat::Gift,
+     "Q {=%50%a =%50%b ~c ~%33.3%d}",
+     {"", "{Q=multiple}Q", "{A}a", "{A}b", "c", "{A}d"},
+     nullptr},
     {"two right answers on single choice",
      ExchangeFormat::Gift,
      "Q {=a =b ~c}",
@@ -329,9 +334,9 @@ TEST(ExchangeReportTest, WhatTheTestCannotHoldIsReportedOnImport) {
         const Imported imported = import(reported.format, reported.content);
         ASSERT_EQ(imported.error, QString());
         EXPECT_EQ(imported.markup, reported.markup);
-        const QStringList found = reasons(imported.report);
-        ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
-        EXPECT_EQ(found.first(), QString::fromUtf8(reported.reason));
+        EXPECT_EQ(reasons(imported.report), reported.reason == nullptr
+                                                ? QStringList()
+                                                : QStringList{QString::fromUtf8(reported.reason)});
     }
 }
 
