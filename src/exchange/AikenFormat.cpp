@@ -7,15 +7,13 @@
 namespace quilmar {
 namespace {
 
-QString lineNote(qsizetype line) { return QStringLiteral("строка %1").arg(line); }
-
 class AikenReader {
 public:
     BankRead read(const QByteArray& content) {
         BankRead result;
         const Utf8Lines decoded = DecodeUtf8Lines(content);
-        if (decoded.badLine != 0) {
-            result.error = lineNote(decoded.badLine) + QStringLiteral(": текст не в UTF-8");
+        if (!decoded.error.isEmpty()) {
+            result.error = decoded.error;
             return result;
         }
         for (qsizetype index = 0; index < decoded.lines.size() && error_.isEmpty(); ++index) {
@@ -34,7 +32,7 @@ public:
 
 private:
     void fail(qsizetype line, const QString& message) {
-        error_ = lineNote(line) + QStringLiteral(": ") + message;
+        error_ = LinePosition(line) + QStringLiteral(": ") + message;
     }
 
     void readLine(const QString& line, qsizetype number) {
@@ -47,7 +45,7 @@ private:
             open_ = true;
             questionLine_ = number;
             current_ = BankQuestion{};
-            current_.position = lineNote(number);
+            current_.position = LinePosition(number);
             current_.text = line;
             letters_.clear();
             return;

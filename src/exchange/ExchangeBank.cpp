@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -221,10 +222,6 @@ QString unicodeText(const QByteArray& markup) {
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QByteArray withoutRightMark(const QByteArray& answer) {
-    return answer.startsWith(kRightAnswerMark) ? answer.mid(kLineTagLength) : answer;
-}
-
 // Reads questions of a test into bank questions, reporting what the format cannot hold.
 class BankBuilder {
 public:
@@ -296,9 +293,9 @@ private:
         return false;
     }
 
-    static QStringList acceptedTexts(const QByteArray& line, bool several) {
-        const QByteArray bare = withoutRightMark(line);
-        const QByteArrayList parts = several ? bare.split(';') : QByteArrayList{bare};
+    // The input form's answer: one text, or several separated by ";".
+    static QStringList acceptedTexts(const QByteArray& answer, bool several) {
+        const QByteArrayList parts = several ? answer.split(';') : QByteArrayList{answer};
         QStringList texts;
         for (const QByteArray& part : parts) {
             if (!part.trimmed().isEmpty()) {
@@ -338,12 +335,12 @@ private:
                 }
                 return true;
             case QuestionKind::Input:
-                question.answers = acceptedTexts(row.Answers[0], params.severalAnswers);
+                question.answers = acceptedTexts(fields.inputAnswer, params.severalAnswers);
                 question.caseSensitive = params.caseSensitive && reach_.caseSensitive;
                 return true;
             case QuestionKind::Belong:
                 return fillIntervals(question,
-                                     acceptedTexts(row.Answers[0], params.severalAnswers));
+                                     acceptedTexts(fields.inputAnswer, params.severalAnswers));
             case QuestionKind::Fact:
                 question.factTrue = fields.factTrue;
                 return true;
@@ -422,6 +419,24 @@ QuestionBank SlotToBank(const TestSlot& slot, const FormatReach& reach, const QS
         }
     }
     return bank;
+}
+
+QString LinePosition(qsizetype line) { return QStringLiteral("строка %1").arg(line); }
+
+QString FeedbackLeftOutReason() { return QStringLiteral("отзыв к ответу не перенесён"); }
+
+void TakeCategory(QString path, const QString& position, bool& categorySeen, QuestionBank& bank,
+                  ExchangeReport& report) {
+    static const QRegularExpression kContext(QStringLiteral("^\\$[a-z]+\\$/(top/?)?"));
+    path.remove(kContext);
+    if (!categorySeen) {
+        categorySeen = true;
+        bank.group = path;
+    } else if (path != bank.group) {
+        report.append({position, QStringLiteral("категория «%1» не перенесена: у теста одна "
+                                                "группа, «%2»")
+                                     .arg(path, bank.group)});
+    }
 }
 
 QString MarkupNumber(double value) { return numberText(value, u','); }

@@ -83,6 +83,17 @@ TestSlot BankToSlot(const QuestionBank& bank, ExchangeReport& report);
 QuestionBank SlotToBank(const TestSlot& slot, const FormatReach& reach, const QString& testFolder,
                         ExchangeReport& report);
 
+// "строка N", the position of a line in a text bank.
+QString LinePosition(qsizetype line);
+
+// Said of feedback, which a test has no place for.
+QString FeedbackLeftOutReason();
+
+// The first category a bank names (without the platform's "$course$/top/" context) becomes
+// the test's group; a later, different one is reported, as a test has one group.
+void TakeCategory(QString path, const QString& position, bool& categorySeen, QuestionBank& bank,
+                  ExchangeReport& report);
+
 // A number as a belong interval writes it ("," before the fraction) and as the exchange
 // formats write it ("." before the fraction).
 QString MarkupNumber(double value);

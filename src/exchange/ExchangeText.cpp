@@ -1,6 +1,7 @@
 #include "exchange/ExchangeText.h"
 
 #include "base/Lines.h"
+#include "exchange/ExchangeBank.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -90,14 +91,14 @@ Utf8Lines DecodeUtf8Lines(const QByteArray& content) {
                                     : QByteArrayView(content);
     Utf8Lines decoded;
     ForEachLine(text, [&decoded](QByteArrayView line) {
-        if (decoded.badLine != 0) {
+        if (!decoded.error.isEmpty()) {
             return;
         }
         QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString lineText = decoder(line);
-        decoded.lines.append(lineText);
+        decoded.lines.append(decoder(line));
         if (decoder.hasError()) {
-            decoded.badLine = decoded.lines.size();
+            decoded.error =
+                LinePosition(decoded.lines.size()) + QStringLiteral(": текст не в UTF-8");
         }
     });
     return decoded;

@@ -16,10 +16,10 @@ QString PlainTextFromHtml(const QString& html, bool* formattingDropped);
 QString HtmlFromPlainText(const QString& text);
 
 // The lines of a UTF-8 text (a leading byte order mark skipped; CR LF, LF or CR ends a
-// line), or the 1-based number of the first line that is no UTF-8.
+// line), or the error naming the first line that is no UTF-8.
 struct Utf8Lines {
     QStringList lines;
-    qsizetype badLine = 0;
+    QString error;
 };
 Utf8Lines DecodeUtf8Lines(const QByteArray& content);
 

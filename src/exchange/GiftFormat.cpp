@@ -13,8 +13,6 @@ constexpr char16_t kEscape = u'\\';
 constexpr char16_t kSpecial[] = u"~=#{}:";
 constexpr double kMaxWeight = 100;
 
-QString lineNote(qsizetype line) { return QStringLiteral("строка %1").arg(line); }
-
 // Raised with the message of the fault that refuses the file.
 struct GiftFault {
     QString message;
@@ -70,8 +68,8 @@ public:
     BankRead read(const QByteArray& content) {
         BankRead result;
         const Utf8Lines decoded = DecodeUtf8Lines(content);
-        if (decoded.badLine != 0) {
-            result.error = lineNote(decoded.badLine) + QStringLiteral(": текст не в UTF-8");
+        if (!decoded.error.isEmpty()) {
+            result.error = decoded.error;
             return result;
         }
         try {
@@ -89,10 +87,12 @@ public:
 
 private:
     [[noreturn]] void fail(qsizetype line, const QString& message) {
-        throw GiftFault{lineNote(line) + QStringLiteral(": ") + message};
+        throw GiftFault{LinePosition(line) + QStringLiteral(": ") + message};
     }
 
-    void note(qsizetype line, const QString& reason) { report_.append({lineNote(line), reason}); }
+    void note(qsizetype line, const QString& reason) {
+        report_.append({LinePosition(line), reason});
+    }
 
     static bool isComment(const QString& line) { return line.trimmed().startsWith(u"//"); }
 
@@ -107,7 +107,8 @@ private:
                 }
                 current = GiftBlock{};
                 if (!line.trimmed().isEmpty()) {
-                    readCategory(line.trimmed().mid(10).trimmed(), index + 1);
+                    TakeCategory(line.trimmed().mid(10).trimmed(), LinePosition(index + 1),
+                                 categorySeen_, bank_, report_);
                 }
                 continue;
             }
@@ -122,18 +123,6 @@ private:
             current.text += isComment(line) ? QString() : line;
         }
         return found;
-    }
-
-    void readCategory(QString path, qsizetype line) {
-        static const QRegularExpression kContext(QStringLiteral("^\\$[a-z]+\\$/(top/?)?"));
-        path.remove(kContext);
-        if (!categorySeen_) {
-            categorySeen_ = true;
-            bank_.group = path;
-        } else if (path != bank_.group) {
-            note(line, QStringLiteral("категория «%1» не перенесена: у теста одна группа, «%2»")
-                           .arg(path, bank_.group));
-        }
     }
 
     void readBlock(const GiftBlock& block) {
@@ -159,7 +148,7 @@ private:
                                           : QStringLiteral("второй блок ответов в вопросе"));
         }
         BankQuestion question;
-        question.position = lineNote(block.firstLine);
+        question.position = LinePosition(block.firstLine);
         question.text = questionText(block, text.left(open), text.mid(close + 1));
         if (readAnswers(question, block, open + 1, text.mid(open + 1, close - open - 1))) {
             bank_.questions.append(std::move(question));
@@ -221,7 +210,7 @@ private:
             parsed.text = parsed.text.mid(weight.capturedLength());
         }
         if (const qsizetype feedback = findUnescaped(parsed.text, u"#", 0); feedback >= 0) {
-            note(block.lineAt(offset), QStringLiteral("отзыв к ответу не перенесён"));
+            note(block.lineAt(offset), FeedbackLeftOutReason());
             parsed.text = parsed.text.left(feedback);
         }
         if (unescaped(parsed.text).isEmpty()) {
@@ -265,7 +254,7 @@ private:
             return false;
         }
         if (feedback >= 0) {
-            note(block.firstLine, QStringLiteral("отзыв к ответу не перенесён"));
+            note(block.firstLine, FeedbackLeftOutReason());
         }
         question.kind = QuestionKind::Fact;
         question.factTrue = value.startsWith(u'T');
@@ -350,7 +339,7 @@ private:
         if (findUnescaped(answers, u"=~", 0) < 0) {
             GiftItem only{u'=', std::nullopt, answers, base};
             if (const qsizetype feedback = findUnescaped(answers, u"#", 0); feedback >= 0) {
-                note(block.lineAt(base), QStringLiteral("отзыв к ответу не перенесён"));
+                note(block.lineAt(base), FeedbackLeftOutReason());
                 only.text = answers.left(feedback);
             }
             question.intervals.append(interval(block, only));

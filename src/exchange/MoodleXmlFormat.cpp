@@ -152,7 +152,8 @@ private:
     void readQuestion(const XmlElement& element) {
         const QString type = element.attribute(u"type");
         if (type == u"category") {
-            readCategory(element);
+            TakeCategory(element.childText(u"category"), element.where(), categorySeen_, bank_,
+                         report_);
             return;
         }
         BankQuestion question;
@@ -178,19 +179,6 @@ private:
         if (taken) {
             readPicture(element, question);
             bank_.questions.append(std::move(question));
-        }
-    }
-
-    void readCategory(const XmlElement& element) {
-        QString path = element.childText(u"category");
-        static const QRegularExpression kContext(QStringLiteral("^\\$[a-z]+\\$/(top/?)?"));
-        path.remove(kContext);
-        if (!categorySeen_) {
-            categorySeen_ = true;
-            bank_.group = path;
-        } else if (path != bank_.group) {
-            note(element, QStringLiteral("категория «%1» не перенесена: у теста одна группа, «%2»")
-                              .arg(path, bank_.group));
         }
     }
 
@@ -221,7 +209,7 @@ private:
         }
         for (const XmlElement* answer : question.all(u"answer")) {
             if (!answer->childText(u"feedback").isEmpty()) {
-                note(*answer, QStringLiteral("отзыв к ответу не перенесён"));
+                note(*answer, FeedbackLeftOutReason());
             }
         }
     }
