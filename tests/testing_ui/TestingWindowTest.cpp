@@ -1,8 +1,10 @@
 #include "testing/ui/TfrmTest.h"
 
+#include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "content/TextTestFile.h"
+#include "exchange/GiftFormat.h"
 #include "protocol/MonitorMessage.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
@@ -838,6 +840,42 @@ TEST_F(EightKindsTest, EveryKindCanBeAnsweredWrong) {
         std::count_if(lines.begin(), lines.end(),
                       [](const QByteArray& line) { return line.contains(Cp1251(u"Неверно")); }),
         8);
+}
+
+// One question of each GIFT kind the test holds, and an essay the import leaves out.
+constexpr char kEveryGiftKind[] =
+    "$CATEGORY: $course$/top/Все виды\n\n"
+    "::Один::Один выбор {~a =b}\n\n"
+    "Несколько {~%50%a ~%-100%b ~%50%c}\n\n"
+    "Ввод {=Ответ}\n\n"
+    "Интервал {#7.5:2.5}\n\n"
+    "Пары {=A -> 1 =B -> 2}\n\n"
+    "Утверждение {T}\n\n"
+    "Эссе {}\n";
+
+TEST_F(EightKindsTest, AnImportedGiftBankOfEveryKindCanBeAnsweredRight) {
+    BankRead read = ReadGift(kEveryGiftKind);
+    ASSERT_TRUE(read.bank) << read.error.toStdString();
+    const TestSlot imported = BankToSlot(*read.bank, read.report);
+    EXPECT_EQ(read.report.size(), 1);
+    const QString path = testFile(QStringLiteral("imported.qlm"));
+    ASSERT_TRUE(WriteSlotAsTest(imported, "Все виды", path, {}, nullptr));
+    context_.CurrentTestPath = path;
+    context_.CurrentTestDir = programDir_.path() + u'/';
+    window_.StartRun();
+    clickOption("cFrameSingle", 2);
+    submit();
+    clickOption("cFrameMultiple", 1);
+    clickOption("cFrameMultiple", 3);
+    submit();
+    typeAndEnter(QStringLiteral("ответ"));
+    typeAndEnter(QStringLiteral("9,5"));
+    arrange("cFrameMatch", true);
+    submit();
+    clickOption("cFrameFact", 1);
+    submit();
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_EQ(window_.answerChecker().RightCount(), 6);
 }
 
 }  // namespace

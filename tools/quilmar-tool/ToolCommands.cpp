@@ -3,6 +3,7 @@
 #include "TestPacking.h"
 
 #include "authoring/EditorFiles.h"
+#include "authoring/SlotWriter.h"
 #include "authoring/TestTextCheck.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
@@ -13,12 +14,14 @@
 #include "content/RecordContainer.h"
 #include "content/TestLoader.h"
 #include "content/TextTestFile.h"
+#include "exchange/ExchangeFormats.h"
 #include "settings/SettingsInstaller.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +55,15 @@ constexpr char kUsage[] =
     "  check ФАЙЛ...              проверить разметку тестов, как её проверяет\n"
     "                             редактор; код 0 - ошибок нет, 1 - есть ошибки,\n"
     "                             2 - файл не прочитан\n"
+    "  import [--strict] [--format gift|aiken|xml] ФАЙЛ [ВЫХОД.qlm|ВЫХОД.pqm]\n"
+    "                             перенести вопросы из GIFT (.gift, .txt), Aiken\n"
+    "                             (.aiken) или Moodle XML (.xml) в тест; рисунки\n"
+    "                             из XML записываются рядом с тестом; всё, что не\n"
+    "                             перенесено как есть, перечисляется; с --strict\n"
+    "                             такой перечень - отказ, ничего не записывается\n"
+    "  export [--strict] [--format gift|aiken|xml] ТЕСТ ВЫХОД\n"
+    "                             записать вопросы теста в GIFT (.gift), Aiken\n"
+    "                             (.aiken) или Moodle XML (.xml) в UTF-8\n"
     "  install-settings [--password-off] [--force]\n"
     "                             записать начальные настройки в registry.reg\n"
     "                             (или в файл из переменной QUILMAR_REGISTRY);\n"
@@ -113,6 +125,12 @@ public:
         }
         if (command == QLatin1String("check")) {
             return check(rest);
+        }
+        if (command == QLatin1String("import")) {
+            return importBank(rest);
+        }
+        if (command == QLatin1String("export")) {
+            return exportBank(rest);
         }
         if (command == QLatin1String("install-settings")) {
             return installSettings(rest);
@@ -412,6 +430,215 @@ private:
             result.errorFound ? FromCp1251(result.message) : QStringLiteral("Ошибок нет");
         out_ << path.toStdString() << ": " << verdict.toStdString() << '\n';
         return result.errorFound ? kCheckFaulty : kCheckClean;
+    }
+
+    // "--format NAME" taken out of the arguments; a missing or unknown name is reported.
+    struct FormatOption {
+        std::optional<ExchangeFormat> format;
+        bool valid = true;
+    };
+    FormatOption takeFormatOption(QStringList& arguments) {
+        const qsizetype index = arguments.indexOf(QStringLiteral("--format"));
+        if (index < 0) {
+            return {};
+        }
+        const QString name = arguments.value(index + 1);
+        arguments.remove(index, std::min<qsizetype>(2, arguments.size() - index));
+        const std::optional<ExchangeFormat> format = FormatNamed(name);
+        if (!format) {
+            usageError(
+                QStringLiteral("неизвестный формат «%1»: ожидается gift, aiken или xml").arg(name));
+        }
+        return {format, format.has_value()};
+    }
+
+    std::optional<ExchangeFormat> bankFormat(const FormatOption& option, const QString& path) {
+        std::optional<ExchangeFormat> format = option.format ? option.format : FormatOfPath(path);
+        if (!format) {
+            usageError(QStringLiteral("формат «%1» не определить по расширению: .gift, .txt, "
+                                      ".aiken или .xml, либо --format")
+                           .arg(path));
+        }
+        return format;
+    }
+
+    // Each item on its own line; with strict any item is a refusal.
+    bool reportAccepted(const QString& path, const ExchangeReport& report, bool strict) {
+        for (const ExchangeNote& item : report) {
+            warn(QStringLiteral("«%1», %2: %3").arg(path, item.position, item.reason));
+        }
+        if (strict && !report.isEmpty()) {
+            fail(QStringLiteral("перенесено не всё (%1), с --strict ничего не записано")
+                     .arg(report.size()));
+            return false;
+        }
+        return true;
+    }
+
+    int importBank(QStringList arguments) {
+        constexpr char kSynopsis[] =
+            "import [--strict] [--format gift|aiken|xml] ФАЙЛ [ВЫХОД.qlm|ВЫХОД.pqm]";
+        const FormatOption option = takeFormatOption(arguments);
+        if (!option.valid) {
+            return kToolUsageError;
+        }
+        const ParsedArguments parsed = parseArguments(arguments, {QStringLiteral("--strict")});
+        const qsizetype operandCount = parsed.operands.size() == 2 ? 2 : 1;
+        if (const auto error = checkArguments(parsed, operandCount, kSynopsis)) {
+            return *error;
+        }
+        const QString inputPath = parsed.operands.at(0);
+        const QFileInfo input(inputPath);
+        const QString outputPath = parsed.operands.value(
+            1, input.dir().filePath(input.completeBaseName() + QStringLiteral(".qlm")));
+        const std::optional<ExchangeFormat> format = bankFormat(option, inputPath);
+        if (!format) {
+            return kToolUsageError;
+        }
+        if (!outputPath.endsWith(QLatin1String(".qlm")) &&
+            !outputPath.endsWith(QLatin1String(".pqm"))) {
+            return usageError(
+                QStringLiteral("имя теста оканчивается на .qlm или .pqm: %1").arg(outputPath));
+        }
+        const FileReadResult file = ReadWholeFile(inputPath, MaxBankFileBytes(*format));
+        if (!file.bytes) {
+            return fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(inputPath, file.error),
+                        kToolUsageError);
+        }
+        BankRead read = ReadBank(*format, *file.bytes);
+        if (!read.bank) {
+            return fail(QStringLiteral("«%1», %2").arg(inputPath, read.error), kToolUsageError);
+        }
+        ExchangeReport& report = read.report;
+        const QList<BankPicture> pictures = TakeBankPictures(*read.bank, report);
+        TestSlot slot = BankToSlot(*read.bank, report);
+        const QByteArray title = titleOf(input.completeBaseName(), report);
+        if (!reportAccepted(inputPath, report, parsed.flags.contains(QStringLiteral("--strict")))) {
+            return kToolFailure;
+        }
+        if (slot.Questions.isEmpty()) {
+            return fail(QStringLiteral("«%1»: ни один вопрос не перенесён, тест не записан")
+                            .arg(inputPath));
+        }
+        return outputPath.endsWith(QLatin1String(".pqm"))
+                   ? writeImportedPackedTest(slot, title, pictures, outputPath)
+                   : writeImportedTextTest(slot, title, pictures, outputPath);
+    }
+
+    QByteArray titleOf(const QString& name, ExchangeReport& report) {
+        if (std::optional<QByteArray> exact = ToCp1251Exact(name)) {
+            return *exact;
+        }
+        report.append(
+            {QStringLiteral("название теста"),
+             QStringLiteral("знаки, которых нет в Windows-1251, заменены на «?»: ") + name});
+        return ToCp1251(name);
+    }
+
+    bool writePictures(const QList<BankPicture>& pictures, const QString& folder) {
+        for (const BankPicture& picture : pictures) {
+            const QString path = QDir(folder).filePath(picture.fileName);
+            QString error;
+            if (!WriteFileAtomically(path, picture.bytes, &error)) {
+                fail(QStringLiteral("не удаётся записать «%1»: %2").arg(path, error));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    int writeImportedTextTest(const TestSlot& slot, const QByteArray& title,
+                              const QList<BankPicture>& pictures, const QString& outputPath) {
+        if (!writePictures(pictures, QFileInfo(outputPath).absolutePath())) {
+            return kToolFailure;
+        }
+        QString error;
+        if (!WriteSlotAsTest(slot, title, outputPath, {}, &error)) {
+            return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
+        }
+        return kToolSuccess;
+    }
+
+    // The pictures go into the packed test from a folder of their own.
+    int writeImportedPackedTest(TestSlot slot, const QByteArray& title,
+                                const QList<BankPicture>& pictures, const QString& outputPath) {
+        const QTemporaryDir folder;
+        if (!folder.isValid() || !writePictures(pictures, folder.path())) {
+            return fail(
+                QStringLiteral("не удаётся подготовить рисунки: %1").arg(folder.errorString()));
+        }
+        slot.SlotLines = CanonicalTestLines(slot, title);
+        ParseTestLines(slot);
+        const PackOutcome packed = PackTest(slot, folder.path(), false);
+        if (!packed.packedBytes) {
+            return fail(packed.error);
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, *packed.packedBytes, &error)) {
+            return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
+        }
+        return checkWrittenPackedTest(slot, outputPath);
+    }
+
+    // The test and the folder its pictures are found in: a packed test's attachments are
+    // unpacked into `scratch` first.
+    std::optional<TestSlot> readExportedTest(const QString& path, const QTemporaryDir& scratch,
+                                             QString& pictureFolder) {
+        pictureFolder = QFileInfo(path).absolutePath();
+        if (!path.endsWith(QLatin1String(".pqm"))) {
+            return readTest(path);
+        }
+        RecordContainer container;
+        std::optional<QByteArrayList> lines = readPackedTest(path, container);
+        if (!lines) {
+            return std::nullopt;
+        }
+        TestSlot slot;
+        slot.SlotLines = std::move(*lines);
+        ParseTestLines(slot);
+        const UnpackOutcome unpacked =
+            UnpackTest(container, slot, scratch.path(), QStringLiteral("test.qlm"));
+        if (!unpacked.unpacked) {
+            fail(unpacked.error);
+            return std::nullopt;
+        }
+        pictureFolder = scratch.path();
+        return slot;
+    }
+
+    int exportBank(QStringList arguments) {
+        constexpr char kSynopsis[] = "export [--strict] [--format gift|aiken|xml] ТЕСТ ВЫХОД";
+        const FormatOption option = takeFormatOption(arguments);
+        if (!option.valid) {
+            return kToolUsageError;
+        }
+        const ParsedArguments parsed = parseArguments(arguments, {QStringLiteral("--strict")});
+        if (const auto error = checkArguments(parsed, 2, kSynopsis)) {
+            return *error;
+        }
+        const QString testPath = parsed.operands.at(0);
+        const QString outputPath = parsed.operands.at(1);
+        const std::optional<ExchangeFormat> format = bankFormat(option, outputPath);
+        if (!format) {
+            return kToolUsageError;
+        }
+        const QTemporaryDir scratch;
+        QString pictureFolder;
+        const std::optional<TestSlot> slot = readExportedTest(testPath, scratch, pictureFolder);
+        if (!slot) {
+            return kToolFailure;
+        }
+        ExchangeReport report;
+        const QuestionBank bank = SlotToBank(*slot, ReachOf(*format), pictureFolder, report);
+        const QByteArray content = WriteBank(*format, bank, report);
+        if (!reportAccepted(testPath, report, parsed.flags.contains(QStringLiteral("--strict")))) {
+            return kToolFailure;
+        }
+        QString error;
+        if (!WriteFileAtomically(outputPath, content, &error)) {
+            return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
+        }
+        return kToolSuccess;
     }
 
     int installSettings(const QStringList& arguments) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "exchange/ExchangeBank.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quilmar {
+
+enum class ExchangeFormat { Gift, Aiken, MoodleXml };
+
+// The format a name chooses: "gift", "aiken" or "xml".
+std::optional<ExchangeFormat> FormatNamed(const QString& name);
+// The format a file's extension tells: ".gift" and ".txt" GIFT, ".aiken" Aiken, ".xml" XML.
+std::optional<ExchangeFormat> FormatOfPath(const QString& path);
+
+// Largest bank file read: a text bank of a few thousand questions stays far below it; an XML
+// bank may carry pictures.
+qint64 MaxBankFileBytes(ExchangeFormat format);
+
+FormatReach ReachOf(ExchangeFormat format);
+BankRead ReadBank(ExchangeFormat format, const QByteArray& content);
+QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeReport& report);
+
+struct BankPicture {
+    QString fileName;
+    QByteArray bytes;
+};
+
+// The pictures a bank carries inside itself, under names that differ from each other: a
+// second, different picture of the same name gets a number before its extension, reported.
+QList<BankPicture> TakeBankPictures(QuestionBank& bank, ExchangeReport& report);
+
+}  // namespace quilmar

@@ -1,0 +1,107 @@
+#include "exchange/ExchangeText.h"
+
+#include "base/Lines.h"
+#include "exchange/ExchangeBank.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace quilmar {
+namespace {
+
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+QString decodeReference(const QString& name) {
+    static const QList<std::pair<QString, QString>> kNamed = {
+        {QStringLiteral("amp"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},
+        {QStringLiteral("nbsp"), QStringLiteral(" ")}};
+    for (const auto& [known, text] : kNamed) {
+        if (name == known) {
+            return text;
+        }
+    }
+    bool ok = false;
+    const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                          ? name.mid(2).toUInt(&ok, 16)
+                      : name.startsWith(u'#') ? name.mid(1).toUInt(&ok, 10)
+                                              : 0;
+    if (ok && code > 0 && code <= 0x10FFFF) {
+        const char32_t character = code;
+        return QString::fromUcs4(&character, 1);
+    }
+    return u'&' + name + u';';
+}
+
+QString decodeReferences(const QString& text) {
+    static const QRegularExpression kReference(QStringLiteral("&(#?[A-Za-z0-9]{1,8});"));
+    QString decoded;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : kReference.globalMatch(text)) {
+        decoded +=
+            text.mid(from, match.capturedStart() - from) + decodeReference(match.captured(1));
+        from = match.capturedEnd();
+    }
+    return decoded + text.mid(from);
+}
+
+}  // namespace
+
+QString PlainTextFromHtml(const QString& html, bool* formattingDropped) {
+    static const QRegularExpression kTag(QStringLiteral("<\\s*(/?)\\s*([A-Za-z0-9]*)[^>]*>"));
+    static const QRegularExpression kBlanks(QStringLiteral("[ \\t\\r\\n]+"));
+    QString text;
+    bool dropped = false;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : kTag.globalMatch(html)) {
+        text += QString(html.mid(from, match.capturedStart() - from))
+                    .replace(kBlanks, QStringLiteral(" "));
+        const QString name = match.captured(2).toLower();
+        const bool closing = !match.captured(1).isEmpty();
+        if (name == QLatin1String("br") || (closing && name == QLatin1String("p")) ||
+            (closing && name == QLatin1String("div"))) {
+            text += u'\n';
+        } else if (name != QLatin1String("p") && name != QLatin1String("div") &&
+                   name != QLatin1String("img")) {
+            dropped = true;
+        }
+        from = match.capturedEnd();
+    }
+    text += QString(html.mid(from)).replace(kBlanks, QStringLiteral(" "));
+    if (formattingDropped != nullptr) {
+        *formattingDropped = dropped;
+    }
+    QStringList lines = decodeReferences(text).split(u'\n');
+    for (QString& line : lines) {
+        line = line.trimmed();
+    }
+    return lines.join(u'\n').trimmed();
+}
+
+QString HtmlFromPlainText(const QString& text) {
+    return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
+Utf8Lines DecodeUtf8Lines(const QByteArray& content) {
+    const QByteArrayView text = content.startsWith(kUtf8ByteOrderMark)
+                                    ? QByteArrayView(content).sliced(3)
+                                    : QByteArrayView(content);
+    Utf8Lines decoded;
+    ForEachLine(text, [&decoded](QByteArrayView line) {
+        if (!decoded.error.isEmpty()) {
+            return;
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        decoded.lines.append(decoder(line));
+        if (decoder.hasError()) {
+            decoded.error =
+                LinePosition(decoded.lines.size()) + QStringLiteral(": текст не в UTF-8");
+        }
+    });
+    return decoded;
+}
+
+}  // namespace quilmar

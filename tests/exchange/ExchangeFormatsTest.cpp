@@ -1,0 +1,494 @@
+// Questions go between the test markup and the GIFT, Aiken and XML formats of the learning
+// platforms as the mapping table says, and whatever does not fit is reported, never lost.
+
+#include "ExchangePrinting.h"
+#include "authoring/SlotWriter.h"
+#include "base/Cp1251.h"
+#include "base/FileIo.h"
+#include "content/TestLoader.h"
+#include "exchange/AikenFormat.h"
+#include "exchange/ExchangeFormats.h"
+#include "exchange/GiftFormat.h"
+#include "exchange/MoodleXmlFormat.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace quilmar {
+namespace {
+
+// The markup of a slot's questions (after the title, the empty line and Version), in UTF-8.
+QStringList markupAfterVersion(const TestSlot& slot) {
+    QStringList lines;
+    for (const QByteArray& line : CanonicalTestLines(slot, "T").mid(3)) {
+        lines.append(FromCp1251(line));
+    }
+    return lines;
+}
+
+TestSlot slotOf(const QStringList& questionLines) {
+    TestSlot slot;
+    slot.SlotLines.append("[T]");
+    for (const QString& line : questionLines) {
+        slot.SlotLines.append(ToCp1251(line));
+    }
+    ParseTestLines(slot);
+    return slot;
+}
+
+struct Imported {
+    QStringList markup;
+    QString error;
+    ExchangeReport report;
+};
+
+Imported import(ExchangeFormat format, const QByteArray& content) {
+    BankRead read = ReadBank(format, content);
+    if (!read.bank) {
+        return {{}, read.error, read.report};
+    }
+    const TestSlot slot = BankToSlot(*read.bank, read.report);
+    return {markupAfterVersion(slot), QString(), read.report};
+}
+
+struct Exported {
+    QString content;
+    ExchangeReport report;
+};
+
+Exported exportQuestions(ExchangeFormat format, const QStringList& questionLines) {
+    ExchangeReport report;
+    const QuestionBank bank = SlotToBank(slotOf(questionLines), ReachOf(format), QString(), report);
+    const QByteArray content = WriteBank(format, bank, report);
+    return {QString::fromUtf8(content), report};
+}
+
+QStringList reasons(const ExchangeReport& report) {
+    QStringList found;
+    for (const ExchangeNote& note : report) {
+        found.append(note.position + QStringLiteral(": ") + note.reason);
+    }
+    return found;
+}
+
+// One row of the mapping table: a question in markup and, where the format holds it, the
+// same question in GIFT and the element that marks it in XML.
+struct MappingCase {
+    const char* name;
+    QStringList markup;
+    const char* gift;       // nullptr: GIFT does not hold it
+    const char* xmlMarker;  // nullptr: XML does not hold it
+    const char* aiken;      // nullptr: Aiken does not hold it
+};
+
+const MappingCase kMapping[] = {
+    {"single",
+     {"", "{Q}Сколько будет 2+2?", "3", "{A}4", "5"},
+     "Сколько будет 2+2? {~3 =4 ~5}",
+     "<single>true</single>",
+     "Сколько будет 2+2?\nA. 3\nB. 4\nC. 5\nANSWER: B"},
+    {"multiple",
+     {"", "{Q=multiple}Какие числа чётные?", "{A}2", "3", "{A}4"},
+     "Какие числа чётные? {~%50%2 ~%-100%3 ~%50%4}",
+     "<single>false</single>",
+     nullptr},
+    {"input",
+     {"", "{Q=input}Два слова", "да нет"},
+     "Два слова {=да нет}",
+     "<usecase>0</usecase>",
+     nullptr},
+    {"input, several answers",
+     {"", "{Q=input}Столица России?", "{S}some=yes", "Москва;Moscow"},
+     "Столица России? {=Москва =Moscow}",
+     "<question type=\"shortanswer\">",
+     nullptr},
+    {"input, letter case",
+     {"", "{Q=input}Символ натрия?", "{S}register=yes", "Na"},
+     nullptr,
+     "<usecase>1</usecase>",
+     nullptr},
+    {"belong",
+     {"", "{Q=belong}Число от 5 до 10", "5<>10"},
+     "Число от 5 до 10 {#5..10}",
+     "<tolerance>2.5</tolerance>",
+     nullptr},
+    {"belong, several intervals",
+     {"", "{Q=belong}Числа", "{S}some=yes", "1,5<>2,5;7<>7"},
+     "Числа {# =1.5..2.5 =7}",
+     "<question type=\"numerical\">",
+     nullptr},
+    {"order",
+     {"", "{Q=order}По возрастанию", "Один", "Два", "Три"},
+     nullptr,
+     "<question type=\"ordering\">",
+     nullptr},
+    {"match",
+     {"", "{Q=match}Кто что ест?", "Кошка=мышь", "Собака=кость"},
+     "Кто что ест? {=Кошка -> мышь =Собака -> кость}",
+     "<subquestion",
+     nullptr},
+    {"fact, true",
+     {"", "{Q=fact}Земля круглая", "true"},
+     "Земля круглая {TRUE}",
+     "<question type=\"truefalse\">",
+     nullptr},
+    {"fact, false",
+     {"", "{Q=fact}Луна квадратная", "false"},
+     "Луна квадратная {FALSE}",
+     "<question type=\"truefalse\">",
+     nullptr},
+    {"escapes",
+     {"", "{Q}a=b: {c} ~d #e \\f?", "{A}1=1", "~2"},
+     "a\\=b\\: \\{c\\} \\~d \\#e \\\\f? {=1\\=1 ~\\~2}",
+     "<single>true</single>",
+     "a=b: {c} ~d #e \\f?\nA. 1=1\nB. ~2\nANSWER: A"},
+};
+
+class MappingTest : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(MappingTest, GiftCarriesTheQuestionBothWays) {
+    const MappingCase& mapping = GetParam();
+    const Exported exported = exportQuestions(ExchangeFormat::Gift, mapping.markup);
+    if (mapping.gift == nullptr) {
+        EXPECT_FALSE(exported.report.isEmpty());
+        return;
+    }
+    EXPECT_EQ(exported.content, QString::fromUtf8(mapping.gift) + QStringLiteral("\n\n"));
+    EXPECT_EQ(exported.report, ExchangeReport());
+    const Imported imported = import(ExchangeFormat::Gift, mapping.gift);
+    EXPECT_EQ(imported.markup, mapping.markup);
+    EXPECT_EQ(imported.report, ExchangeReport())
+        << reasons(imported.report).join(u'\n').toStdString();
+}
+
+TEST_P(MappingTest, XmlCarriesTheQuestionBothWays) {
+    const MappingCase& mapping = GetParam();
+    const Exported exported = exportQuestions(ExchangeFormat::MoodleXml, mapping.markup);
+    EXPECT_EQ(exported.report, ExchangeReport());
+    EXPECT_TRUE(exported.content.contains(QString::fromUtf8(mapping.xmlMarker)))
+        << exported.content.toStdString();
+    const Imported imported = import(ExchangeFormat::MoodleXml, exported.content.toUtf8());
+    EXPECT_EQ(imported.markup, mapping.markup);
+    EXPECT_EQ(imported.report, ExchangeReport())
+        << reasons(imported.report).join(u'\n').toStdString();
+}
+
+TEST_P(MappingTest, AikenCarriesOnlySingleChoice) {
+    const MappingCase& mapping = GetParam();
+    const Exported exported = exportQuestions(ExchangeFormat::Aiken, mapping.markup);
+    if (mapping.aiken == nullptr) {
+        EXPECT_EQ(exported.content, QString());
+        EXPECT_EQ(exported.report.size(), 1);
+        return;
+    }
+    EXPECT_EQ(exported.content, QString::fromUtf8(mapping.aiken) + QStringLiteral("\n\n"));
+    EXPECT_EQ(import(ExchangeFormat::Aiken, mapping.aiken).markup, mapping.markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MappingTest, ::testing::ValuesIn(kMapping),
+                         [](const ::testing::TestParamInfo<MappingCase>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name
+                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z]")),
+                                          QStringLiteral("_"))
+                                 .toStdString();
+                         });
+
+// What a format cannot hold is named with its question and the reason.
+struct ReportedCase {
+    const char* name;
+    ExchangeFormat format;
+    QStringList markup;
+    const char* reason;
+};
+
+const ReportedCase kReportedOnExport[] = {
+    {"range into GIFT",
+     ExchangeFormat::Gift,
+     {"{Q=range}От и до", "5<>10"},
+     "вопрос 1: вопрос пропущен: вид «диапазон значений» в этом формате не переносится"},
+    {"range into XML",
+     ExchangeFormat::MoodleXml,
+     {"{Q=range}От и до", "5<>10"},
+     "вопрос 1: вопрос пропущен: вид «диапазон значений» в этом формате не переносится"},
+    {"order into GIFT",
+     ExchangeFormat::Gift,
+     {"{Q=order}Порядок", "a", "b"},
+     "вопрос 1: вопрос пропущен: вид «последовательность вариантов» в этом формате не переносится"},
+    {"letter case into GIFT",
+     ExchangeFormat::Gift,
+     {"{Q=input}Na?", "{S}register=yes", "Na"},
+     "вопрос 1: параметр вопроса register не переносится"},
+    {"picture into GIFT",
+     ExchangeFormat::Gift,
+     {"{Q}Что на рисунке?", "{P}car.jpg", "{A}a"},
+     "вопрос 1: рисунок «car.jpg» не переносится"},
+    {"missing picture into XML",
+     ExchangeFormat::MoodleXml,
+     {"{Q}Что на рисунке?", "{P}нет.jpg", "{A}a"},
+     "вопрос 1: рисунок «нет.jpg» не перенесён: "},
+    {"notes",
+     ExchangeFormat::MoodleXml,
+     {"{Q=fact}Да?", "{N}Пояснение", "true"},
+     "вопрос 1: примечания ({N}) не переносятся"},
+    {"captions",
+     ExchangeFormat::MoodleXml,
+     {"{Q=fact}Да?", "{S}true=Верно", "true"},
+     "вопрос 1: параметр вопроса true не переносится"},
+    {"time limit",
+     ExchangeFormat::Gift,
+     {"Time=00:45", "{Q}a", "{A}b"},
+     "заголовок теста: параметр теста Time не переносится"},
+    {"line break into Aiken",
+     ExchangeFormat::Aiken,
+     {"{Q}Первая\\nвторая", "{A}a"},
+     "вопрос 1: переносы строк заменены пробелами"},
+};
+
+TEST(ExchangeReportTest, WhatAFormatCannotHoldIsReportedOnExport) {
+    for (const ReportedCase& reported : kReportedOnExport) {
+        SCOPED_TRACE(reported.name);
+        const QStringList found = reasons(exportQuestions(reported.format, reported.markup).report);
+        ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+        EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(reported.reason)))
+            << found.first().toStdString();
+    }
+}
+
+struct ImportReportedCase {
+    const char* name;
+    ExchangeFormat format;
+    const char* content;
+    QStringList markup;
+    const char* reason;  // nullptr: nothing to report
+};
+
+const ImportReportedCase kReportedOnImport[] = {
+    {"sixth answer",
+     ExchangeFormat::Gift,
+     "Буквы {~a ~b ~c ~d ~e =f}",
+     {"", "{Q}Буквы", "a", "b", "c", "d", "{A}f"},
+     "строка 1: оставлено пять ответов из 6: в вопросе теста их не больше пяти"},
+    {"sixth option",
+     ExchangeFormat::Aiken,
+     "Буквы\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\nANSWER: A",
+     {"", "{Q}Буквы", "{A}a", "b", "c", "d", "e"},
+     "строка 1: оставлено пять ответов из 6: в вопросе теста их не больше пяти"},
+    {"partial weight on single choice",
+     ExchangeFormat::Gift,
+     "Q {=a ~%33.3%b}",
+     {"", "{Q}Q", "{A}a", "b"},
+     "строка 1: вес 33.3% не перенесён: ответ единичного выбора либо верен, либо нет"},
+    {"partial weights only",
+     ExchangeFormat::Gift,
+     "Q {=%50%a =%50%b ~c ~%33.3%d}",
+     {"", "{Q=multiple}Q", "{A}a", "{A}b", "c", "{A}d"},
+     nullptr},
+    {"two right answers on single choice",
+     ExchangeFormat::Gift,
+     "Q {=a =b ~c}",
+     {},
+     "строка 1: вопрос пропущен: верных ответов 2, а в единичном выборе он один"},
+    {"feedback",
+     ExchangeFormat::Gift,
+     "Q {=a#Верно ~b}",
+     {"", "{Q}Q", "{A}a", "b"},
+     "строка 1: отзыв к ответу не перенесён"},
+    {"essay",
+     ExchangeFormat::Gift,
+     "Эссе {}",
+     {},
+     "строка 1: вопрос-эссе не перенесён: ответ пишется свободно"},
+    {"description",
+     ExchangeFormat::Gift,
+     "Только текст",
+     {},
+     "строка 1: описание без ответов не перенесено"},
+    {"comment mark",
+     ExchangeFormat::Gift,
+     "См. http://example.org {T}",
+     {"", "{Q=fact}См. http:/ /example.org", "true"},
+     "строка 1: «//» записано как «/ /»: в тесте с него начинается комментарий"},
+    {"not in Windows-1251",
+     ExchangeFormat::Gift,
+     "Ω? {T}",
+     {"", "{Q=fact}??", "true"},
+     "строка 1: знаки, которых нет в Windows-1251, заменены на «?»: Ω?"},
+    {"second category",
+     ExchangeFormat::Gift,
+     "$CATEGORY: A\n\n$CATEGORY: B\n\nQ {T}",
+     {"Group=A", "", "{Q=fact}Q", "true"},
+     "строка 3: категория «B» не перенесена: у теста одна группа, «A»"},
+    {"XML essay",
+     ExchangeFormat::MoodleXml,
+     "<quiz><question type=\"essay\"><questiontext><text>Q</text></questiontext></question></quiz>",
+     {},
+     "<question> в строке 1: вопрос вида «essay» не перенесён"},
+};
+
+TEST(ExchangeReportTest, WhatTheTestCannotHoldIsReportedOnImport) {
+    for (const ImportReportedCase& reported : kReportedOnImport) {
+        SCOPED_TRACE(reported.name);
+        const Imported imported = import(reported.format, reported.content);
+        ASSERT_EQ(imported.error, QString());
+        EXPECT_EQ(imported.markup, reported.markup);
+        EXPECT_EQ(reasons(imported.report), reported.reason == nullptr
+                                                ? QStringList()
+                                                : QStringList{QString::fromUtf8(reported.reason)});
+    }
+}
+
+QByteArray dataFile(const char* name) {
+    const QString path =
+        QDir(QString::fromUtf8(QUILMAR_EXCHANGE_DATA)).filePath(QString::fromUtf8(name));
+    return ReadWholeFile(path, 1024 * 1024).bytes.value_or("missing");
+}
+
+QStringList expectedLines(const char* name) {
+    QStringList lines = QString::fromUtf8(dataFile(name)).split(u'\n');
+    if (lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+TEST(PublishedExamplesTest, TheGiftExamplesImportLineForLine) {
+    const Imported imported = import(ExchangeFormat::Gift, dataFile("published-examples.gift"));
+    ASSERT_EQ(imported.error, QString());
+    EXPECT_EQ(imported.markup, expectedLines("published-examples.gift.expected.txt"));
+    EXPECT_EQ(
+        reasons(imported.report),
+        QStringList(
+            {"строка 9: отзыв к ответу не перенесён", "строка 9: отзыв к ответу не перенесён",
+             "строка 9: отзыв к ответу не перенесён", "строка 26: отзыв к ответу не перенесён",
+             "строка 27: отзыв к ответу не перенесён",
+             "строка 27: числовой ответ «1822:2» с весом 50% не перенесён",
+             "строка 31: вопрос-эссе не перенесён: ответ пишется свободно",
+             "строка 33: описание без ответов не перенесено",
+             "строка 42: оформление HTML в тексте вопроса снято",
+             "строка 45: вес 33.3% не перенесён: ответ единичного выбора либо "
+             "верен, либо нет",
+             "строка 50: знаки, которых нет в Windows-1251, заменены на «?»: "
+             "Число π примерно равно _____ ."}));
+}
+
+TEST(PublishedExamplesTest, TheXmlExamplesImportLineForLine) {
+    BankRead read = ReadMoodleXml(dataFile("published-examples.xml"));
+    ASSERT_TRUE(read.bank) << read.error.toStdString();
+    EXPECT_EQ(read.bank->questions.first().pictureBytes, QByteArray("PNGDATA"));
+    const TestSlot slot = BankToSlot(*read.bank, read.report);
+    EXPECT_EQ(markupAfterVersion(slot), expectedLines("published-examples.xml.expected.txt"));
+    EXPECT_EQ(reasons(read.report),
+              QStringList({"<answer> в строке 22: отзыв к ответу не перенесён",
+                           "<file> в строке 13: у рисунка «../../pic.png» взято только имя файла, "
+                           "«pic.png»",
+                           "<answer> в строке 53: ответ «A half-right answer» с весом 50% не "
+                           "перенесён: в тесте ответ либо верен, либо нет",
+                           "<subquestion> в строке 71: лишний вариант «Extra distractor» без пары "
+                           "не перенесён",
+                           "<question> в строке 83: вопрос вида «essay» не перенесён",
+                           "<question> в строке 87: вопрос вида «description» не перенесён"}));
+}
+
+// A file the reader refuses names the line (or element) of the fault.
+struct BadInputCase {
+    const char* name;
+    ExchangeFormat format;
+    QByteArray content;
+    const char* error;
+};
+
+QByteArray hugePictureQuiz() {
+    const QByteArray picture((kMaxEmbeddedPictureBytes / 3 + 2) * 4, 'A');
+    return "<quiz>\n<question type=\"truefalse\"><questiontext><text>Q</text>\n"
+           "<file name=\"big.png\" encoding=\"base64\">" +
+           picture + "</file></questiontext></question></quiz>";
+}
+
+const BadInputCase kBadInputs[] = {
+    {"unclosed brace", ExchangeFormat::Gift, "Вопрос 1 {T}\n\nВопрос 2 {=a ~b\n",
+     "строка 3: «{» не закрыта"},
+    {"stray brace", ExchangeFormat::Gift, "Вопрос } {T}", "строка 1: лишняя «}» без «{»"},
+    {"brace after the answers", ExchangeFormat::Gift, "Вопрос {T}\n}",
+     "строка 2: лишняя «}» без «{»"},
+    {"weight over 100", ExchangeFormat::Gift, "Вопрос {\n~%50%a\n~%150%b\n}",
+     "строка 3: вес «150%» вне пределов от -100 до 100"},
+    {"matching with one pair", ExchangeFormat::Gift, "\n\nПары {=a -> b}",
+     "строка 3: в сопоставлении нужно не меньше двух пар"},
+    {"empty answer", ExchangeFormat::Gift, "Вопрос {=a ~ }", "строка 1: пустой ответ"},
+    {"answers without marks", ExchangeFormat::Gift, "Вопрос {a b}",
+     "строка 1: ответ должен начинаться с «=» или «~»"},
+    {"not UTF-8", ExchangeFormat::Gift, "Вопрос {T}\n\n\xC0\xEF\xF0 {T}",
+     "строка 3: текст не в UTF-8"},
+    {"Aiken without answer", ExchangeFormat::Aiken, "Q\nA. a\nB. b\n",
+     "строка 1: у вопроса нет строки «ANSWER: буква»"},
+    {"Aiken answer letter", ExchangeFormat::Aiken, "Q\nA. a\nB. b\nANSWER: C",
+     "строка 4: буквы «C» нет среди вариантов"},
+    {"Aiken stray line", ExchangeFormat::Aiken, "Q\nA. a\nпросто текст\nANSWER: A",
+     "строка 3: ожидается вариант вида «A. текст» или «ANSWER: буква»"},
+    {"Aiken empty option", ExchangeFormat::Aiken, "Q\nA. a\nB.\nANSWER: A",
+     "строка 3: пустой ответ"},
+    {"entity expansion bomb", ExchangeFormat::MoodleXml,
+     "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+     "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c "
+     "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n"
+     "<quiz>&c;</quiz>",
+     "строка 6: объявление типа документа (DTD) не принимается"},
+    {"external entity", ExchangeFormat::MoodleXml,
+     "<!DOCTYPE quiz [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]><quiz>&secret;</quiz>",
+     "строка 1: объявление типа документа (DTD) не принимается"},
+    {"undeclared entity", ExchangeFormat::MoodleXml, "<quiz>\n&secret;</quiz>", "строка 2: "},
+    {"unclosed element", ExchangeFormat::MoodleXml,
+     "<quiz>\n<question type=\"truefalse\">\n</quiz>", "строка 3: "},
+    {"not a quiz", ExchangeFormat::MoodleXml, "<html/>", "<html> в строке 1: ожидается <quiz>"},
+    {"matching with one pair in XML", ExchangeFormat::MoodleXml,
+     "<quiz><question type=\"matching\"><subquestion><text>a</text><answer><text>b</text></answer>"
+     "</subquestion></question></quiz>",
+     "<question> в строке 1: в сопоставлении нужно не меньше двух пар"},
+    {"picture over the limit", ExchangeFormat::MoodleXml, hugePictureQuiz(),
+     "<file> в строке 3: вложенный файл больше 16 МБ"},
+};
+
+TEST(BadInputTest, EachFaultRefusesTheFileNamingWhere) {
+    for (const BadInputCase& bad : kBadInputs) {
+        SCOPED_TRACE(bad.name);
+        const BankRead read = ReadBank(bad.format, bad.content);
+        EXPECT_FALSE(read.bank.has_value());
+        EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(bad.error)))
+            << read.error.toStdString();
+    }
+}
+
+TEST(BadInputTest, AByteOrderMarkAndOldLineEndsReadAsPlainLineFeeds) {
+    const QByteArray plain = "$CATEGORY: Физика\n\nВопрос {\n=a\n~b\n}\n\nДа? {T}\n";
+    const Imported expected = import(ExchangeFormat::Gift, plain);
+    ASSERT_EQ(expected.markup.size(), 8);
+    for (const QByteArray& variant : {"\xEF\xBB\xBF" + plain, QByteArray(plain).replace('\n', '\r'),
+                                      QByteArray(plain).replace("\n", "\r\n")}) {
+        const Imported imported = import(ExchangeFormat::Gift, variant);
+        EXPECT_EQ(imported.markup, expected.markup);
+        EXPECT_EQ(imported.error, QString());
+    }
+}
+
+TEST(BankPicturesTest, TwoDifferentPicturesOfOneNameGetTwoNames) {
+    QuestionBank bank;
+    bank.questions = {BankQuestion{}, BankQuestion{}, BankQuestion{}};
+    bank.questions[0].pictureName = bank.questions[1].pictureName = bank.questions[2].pictureName =
+        QStringLiteral("pic.png");
+    bank.questions[0].pictureBytes = bank.questions[2].pictureBytes = "first";
+    bank.questions[1].pictureBytes = "second";
+    ExchangeReport report;
+    const QList<BankPicture> pictures = TakeBankPictures(bank, report);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[1].fileName, QStringLiteral("pic-2.png"));
+    EXPECT_EQ(pictures[1].bytes, QByteArray("second"));
+    EXPECT_EQ(bank.questions[1].pictureName, QStringLiteral("pic-2.png"));
+    EXPECT_EQ(bank.questions[2].pictureName, QStringLiteral("pic.png"));
+    EXPECT_EQ(report.size(), 1);
+}
+
+}  // namespace
+}  // namespace quilmar
