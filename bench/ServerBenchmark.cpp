@@ -100,7 +100,8 @@ bool playLoad(benchmark::State& state, quint16 port, const std::function<bool()>
 void BM_ServerUnderLoad(benchmark::State& state) {
     QtPromptService prompts(QStringLiteral("Quilmar 2 - Сервер"));
     for (auto _ : state) {
-        TStationListener listener;
+        // Every station of the load comes from the same address.
+        TStationListener listener({.maxConnectionsPerAddress = kStations});
         listener.listen(0);
         TfrmMain window(listener, prompts);
         window.show();

@@ -171,8 +171,9 @@ TEST_F(ServerWindowTest, MessagesFromTheNetworkUpdateRowsTotalsAndIndicator) {
     a.send(StationMessage("PC-01", {"0", "8", "0", {}}) +
            StationMessage("PC-01", {"1", "8", "1", "false"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, 5) == QStringLiteral("1"); }, kWaitMs));
-    b.send(StationMessage("PC-02", {"3", "8", "2", "true"}, Cp1251(u"Петрова")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 2; }, kWaitMs));
+    b.send(StationMessage("PC-02", {"0", "8", "0", {}}, Cp1251(u"Петрова")) +
+           StationMessage("PC-02", {"3", "8", "2", "true"}, Cp1251(u"Петрова")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(1, 5) == QStringLiteral("3"); }, kWaitMs));
 
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(cell(0, 6), QStringLiteral("12%"));
@@ -235,7 +236,8 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
         station.socket().disconnectFromHost();
     }
     test::TestStation good(listener_.port());
-    good.send(StationMessage("GOOD", {"2", "2", "2", "true"}));
+    good.send(StationMessage("GOOD", {"0", "2", "0", {}}) +
+              StationMessage("GOOD", {"2", "2", "2", "true"}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QAbstractItemModel* model = grid()->model();
@@ -250,6 +252,20 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
     EXPECT_TRUE(prompts_.shown().isEmpty());
     EXPECT_LE(child<QLabel>(window_, "cStatusPanelProblem")->toolTip().count(QLatin1Char('\n')), 19)
         << "the list of problems stays short";
+}
+
+TEST_F(ServerWindowTest, AFullTableRefusesNewStationsAndSaysSoOnce) {
+    for (int station = 0; station < kMaxStationRows + 2; ++station) {
+        window_.applyMessage(StationMessage(QByteArray::number(station), {"1", "2", "1", "false"}));
+    }
+    EXPECT_EQ(grid()->model()->rowCount(), kMaxStationRows);
+    const QString problems = child<QLabel>(window_, "cStatusPanelProblem")->toolTip();
+    EXPECT_EQ(problems.count(QStringLiteral("не добавлена")), 1) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("«5000»"))) << "the first one left out";
+
+    child<QToolButton>(window_, "cToolButtonClear")->click();
+    window_.applyMessage(StationMessage("new", {"1", "2", "1", "false"}));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
 }
 
 TEST_F(ServerWindowTest, HeaderClicksSortTheRowsAndTheReportFollows) {
