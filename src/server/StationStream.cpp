@@ -9,8 +9,8 @@ constexpr char kFieldStart = '\x03';
 constexpr char kNameEnd = '\x04';
 
 // The fields in the order a station sends them; the start message stops before finish.
-constexpr std::array<QByteArrayView, 8> kFields = {"id",     "name", "test",    "time",
-                                                   "qtotal", "qnum", "truenum", "finish"};
+constexpr std::array<QByteArrayView, StationStream::kFieldCount> kFields = {
+    "id", "name", "test", "time", "qtotal", "qnum", "truenum", "finish"};
 constexpr int kStartFields = 7;
 constexpr qsizetype kLongestName = 7;
 

@@ -18,6 +18,8 @@ class StationStream {
 public:
     // A longer value keeps only this many bytes; what the connection holds stays bounded.
     static constexpr qsizetype kMaxValueBytes = 1024;
+    // id, name, test, time, qtotal, qnum, truenum and finish.
+    static constexpr int kFieldCount = 8;
 
     struct Output {
         QByteArrayList messages;     // whole, in order, in wire form
@@ -56,7 +58,7 @@ private:
     bool cut_ = false;
     int field_ = 0;
     int messagesBegun_ = 0;
-    std::array<QByteArray, 8> values_;
+    std::array<QByteArray, kFieldCount> values_;
 };
 
 }  // namespace quilmar
