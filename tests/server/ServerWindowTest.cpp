@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace quilmar {
 namespace {
@@ -252,6 +254,22 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
     EXPECT_TRUE(prompts_.shown().isEmpty());
     EXPECT_LE(child<QLabel>(window_, "cStatusPanelProblem")->toolTip().count(QLatin1Char('\n')), 19)
         << "the list of problems stays short";
+}
+
+// Bare id headers begin messages that never end: they make no row and hold no one up.
+TEST_F(ServerWindowTest, BareIdHeadersMakeNoRowAndDelayNoStation) {
+    std::vector<std::unique_ptr<test::TestStation>> senders;
+    for (int sender = 0; sender < 8; ++sender) {
+        senders.push_back(std::make_unique<test::TestStation>(listener_.port()));
+        senders.back()->send(QByteArray("\x03id\x04=").repeated(20000));
+    }
+    test::TestStation good(listener_.port());
+    good.send(StationMessage("GOOD", {"0", "2", "0", {}}) +
+              StationMessage("GOOD", {"2", "2", "2", "true"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, 6) == QStringLiteral("100%"); }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("GOOD"));
 }
 
 TEST_F(ServerWindowTest, AFullTableRefusesNewStationsAndSaysSoOnce) {
