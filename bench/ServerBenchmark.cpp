@@ -3,9 +3,13 @@
 // updated. The floor is the same load read and thrown away by a bare socket server, so the
 // ratio shows what the server's own work costs on top of the network. Every iteration checks
 // that each station's final row is exactly what its last message says.
+//
+// Beside it, the station table alone takes 100 000 messages spread over 10 and over 10 000
+// rows: the cost of a message must not grow with the number of rows.
 
 #include "MonitorLoad.h"
 #include "RatioReporter.h"
+#include "protocol/MonitorMessage.h"
 #include "server/StationListener.h"
 #include "server/StationTable.h"
 #include "server/ui/TfrmMain.h"
@@ -100,7 +104,8 @@ bool playLoad(benchmark::State& state, quint16 port, const std::function<bool()>
 void BM_ServerUnderLoad(benchmark::State& state) {
     QtPromptService prompts(QStringLiteral("Quilmar 2 - Сервер"));
     for (auto _ : state) {
-        TStationListener listener;
+        // Every station of the load comes from the same address.
+        TStationListener listener({.maxConnectionsPerAddress = kStations});
         listener.listen(0);
         TfrmMain window(listener, prompts);
         window.show();
@@ -151,9 +156,55 @@ void BM_LoopbackFloor(benchmark::State& state) {
     }
 }
 
+constexpr int kTableMessages = 100'000;
+constexpr int kFewRows = 10;
+constexpr int kManyRows = 10'000;
+
+// Messages that walk every row in turn, each answering one more question.
+QByteArrayList tableMessages(int rows) {
+    QByteArrayList messages;
+    messages.reserve(kTableMessages);
+    for (int message = 0; message < kTableMessages; ++message) {
+        MonitorRun run;
+        run.stationId = "PC-" + QByteArray::number(message % rows);
+        run.userName = "Student";
+        run.testName = "Demo";
+        run.questionCount = 20;
+        run.shownCount = message / rows % 21;
+        run.rightCount = run.shownCount / 2;
+        messages.append(ProgressMessage(run));
+    }
+    return messages;
+}
+
+void BM_TableMessages(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    const QByteArrayList messages = tableMessages(rows);
+    StationTable table(nullptr, rows);
+    for (int row = 0; row < rows; ++row) {
+        table.apply(messages[row]);
+    }
+    for (auto _ : state) {
+        for (const QByteArray& message : messages) {
+            benchmark::DoNotOptimize(table.apply(message));
+        }
+    }
+    if (table.rows().size() != rows) {
+        state.SkipWithError("the messages did not fill every row");
+    }
+    state.SetItemsProcessed(state.iterations() * kTableMessages);
+}
+
 // A run is named with its options.
 constexpr char kServerRun[] = "BM_ServerUnderLoad/iterations:5/manual_time";
 constexpr char kFloorRun[] = "BM_LoopbackFloor/iterations:5/manual_time";
+constexpr char kFewRowsRun[] = "BM_TableMessages/10/iterations:5";
+constexpr char kManyRowsRun[] = "BM_TableMessages/10000/iterations:5";
+BENCHMARK(BM_TableMessages)
+    ->Arg(kFewRows)
+    ->Arg(kManyRows)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerUnderLoad)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoopbackFloor)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -163,8 +214,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     UseProgramFont();
-    return quilmar::bench::RunWithRatios(argc, argv,
-                                         {{"server: messages per second against the loopback floor",
-                                           {kServerRun, "items_per_second"},
-                                           {kFloorRun, "items_per_second"}}});
+    return quilmar::bench::RunWithRatios(
+        argc, argv,
+        {{"server: messages per second against the loopback floor",
+          {kServerRun, "items_per_second"},
+          {kFloorRun, "items_per_second"}},
+         {"server: cost of a message with 10 000 rows against 10 rows",
+          {kManyRowsRun, ""},
+          {kFewRowsRun, ""}}});
 }

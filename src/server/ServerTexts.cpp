@@ -51,16 +51,46 @@ QString MessageFailureText(const QByteArray& stationId, const MessageFailure& fa
         .arg(shownStationId(stationId), reason);
 }
 
+QString RowLimitText(const QByteArray& stationId, int rows) {
+    return QStringLiteral(
+               "Станция %1 не добавлена: в таблице уже %2 строк; новые станции не принимаются "
+               "до очистки отчета")
+        .arg(shownStationId(stationId))
+        .arg(rows);
+}
+
 QString ConnectionRefusedText(const QString& peer, int openConnections) {
     return QStringLiteral("Подключение %1 отклонено: уже открыто подключений: %2")
         .arg(peer)
         .arg(openConnections);
 }
 
-QString ConnectionDroppedText(const QString& peer) {
-    return QStringLiteral("Подключение %1 закрыто: более %2 КБ данных без границы сообщения")
+QString AddressLimitText(const QString& peer, int openFromAddress) {
+    return QStringLiteral("Подключение %1 отклонено: с этого адреса уже открыто подключений: %2")
         .arg(peer)
-        .arg(StationStream::kMaxPendingBytes / 1024);
+        .arg(openFromAddress);
+}
+
+QString NoIdClosedText(const QString& peer, std::chrono::milliseconds waited) {
+    return QStringLiteral("Подключение %1 закрыто: за %2 с не пришло ни одного заголовка id")
+        .arg(peer)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
+}
+
+QString BytesSkippedText(const QString& peer) {
+    return QStringLiteral("Подключение %1: данные не по протоколу пропущены до заголовка id")
+        .arg(peer);
+}
+
+QString ValuesCutText(const QByteArray& stationId) {
+    return QStringLiteral("Сообщение станции %1: значения длиннее %2 байт обрезаны")
+        .arg(shownStationId(stationId))
+        .arg(StationStream::kMaxValueBytes);
+}
+
+QString MessageDroppedText(const QByteArray& stationId) {
+    return QStringLiteral("Сообщение станции %1 не пришло целиком и не применено")
+        .arg(shownStationId(stationId));
 }
 
 QString AcceptFailedText(const QString& reason) {

@@ -15,15 +15,21 @@ namespace quilmar {
 // The station's address and port, as the operator sees them in reports of problems.
 QString PeerText(const QAbstractSocket& socket);
 
+struct ConnectionTimeouts {
+    // A connection that has sent no id header by then is not a station.
+    std::chrono::milliseconds firstId{std::chrono::seconds(10)};
+    // A message still not whole by then never will be.
+    std::chrono::milliseconds wholeMessage{std::chrono::seconds(30)};
+};
+
 // One station's connection: reads what arrives, cuts it into messages and hands them on in
 // the order they arrived. The connection never sends anything.
 class TStationConnection : public QObject {
     Q_OBJECT
 
 public:
-    // Takes the socket over. A message that cannot be recognised as whole from its bytes is
-    // handed on once the station has been silent for quietTime.
-    TStationConnection(QTcpSocket* socket, std::chrono::milliseconds quietTime, QObject* parent);
+    // Takes the socket over.
+    TStationConnection(QTcpSocket* socket, ConnectionTimeouts timeouts, QObject* parent);
 
     // Reads what arrived before the owner connected to the signals.
     void start();
@@ -38,14 +44,19 @@ signals:
 
 private:
     void readAvailable();
-    void takeQuietMessage();
+    void report(const StationStream::Output& output);
+    void followMessage();
+    void dropMessage();
+    void closeWithoutId();
     void finish();
-    void drop();
+    void stop();
 
     QTcpSocket* socket_;
     QString peer_;
     StationStream stream_;
-    QTimer quietTimer_;
+    QTimer firstIdTimer_;
+    QTimer wholeMessageTimer_;
+    int timedMessage_ = 0;  // the message the whole-message timer runs for
     bool finished_ = false;
 };
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -40,27 +39,46 @@ bool TStationListener::listen(quint16 port) {
 
 void TStationListener::close() {
     server_.close();
-    const QSet<TStationConnection*> open = std::exchange(connections_, {});
+    const QList<TStationConnection*> open = connections_.keys();
+    connections_.clear();
+    connectionsPerAddress_.clear();
     qDeleteAll(open);
 }
 
 void TStationListener::acceptConnections() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (connections_.size() >= limits_.maxConnections) {
-            emit problem(ConnectionRefusedText(PeerText(*socket), connectionCount()));
+        if (refused(*socket)) {
             socket->abort();
             socket->deleteLater();
-            continue;
+        } else {
+            take(socket);
         }
-        auto* connection = new TStationConnection(socket, limits_.quietTime, this);
-        connections_.insert(connection);
-        connect(connection, &TStationConnection::messageReceived, this,
-                &TStationListener::messageReceived);
-        connect(connection, &TStationConnection::problem, this, &TStationListener::problem);
-        connect(connection, &TStationConnection::closed, this,
-                [this, connection] { forget(connection); });
-        connection->start();
     }
+}
+
+bool TStationListener::refused(QTcpSocket& socket) {
+    if (connections_.size() >= limits_.maxConnections) {
+        emit problem(ConnectionRefusedText(PeerText(socket), connectionCount()));
+        return true;
+    }
+    const int fromAddress = connectionsPerAddress_.value(socket.peerAddress());
+    if (fromAddress >= limits_.maxConnectionsPerAddress) {
+        emit problem(AddressLimitText(PeerText(socket), fromAddress));
+        return true;
+    }
+    return false;
+}
+
+void TStationListener::take(QTcpSocket* socket) {
+    auto* connection = new TStationConnection(socket, limits_.timeouts, this);
+    connections_.insert(connection, socket->peerAddress());
+    ++connectionsPerAddress_[socket->peerAddress()];
+    connect(connection, &TStationConnection::messageReceived, this,
+            &TStationListener::messageReceived);
+    connect(connection, &TStationConnection::problem, this, &TStationListener::problem);
+    connect(connection, &TStationConnection::closed, this,
+            [this, connection] { forget(connection); });
+    connection->start();
 }
 
 void TStationListener::acceptFailed() {
@@ -73,9 +91,16 @@ void TStationListener::acceptFailed() {
 }
 
 void TStationListener::forget(TStationConnection* connection) {
-    if (connections_.remove(connection)) {
-        connection->deleteLater();
+    const auto found = connections_.constFind(connection);
+    if (found == connections_.cend()) {
+        return;
     }
+    const auto fromAddress = connectionsPerAddress_.find(*found);
+    if (--*fromAddress == 0) {
+        connectionsPerAddress_.erase(fromAddress);
+    }
+    connections_.erase(found);
+    connection->deleteLater();
 }
 
 void EnsureRoomForConnections() {

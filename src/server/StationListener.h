@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QObject>
-#include <QSet>
-#include <QTcpServer>
+#include "server/StationConnection.h"
 
-#include <chrono>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
 
 namespace quilmar {
 
-class TStationConnection;
+// One computer may run a few stations (and a teacher's tests), never a classroom's worth;
+// beyond this it cannot take the room every other station needs.
+inline constexpr int kMaxConnectionsPerAddress = 64;
 
 struct ListenerLimits {
     int maxConnections = 1024;
-    // How long a station must stay silent before a message that cannot be recognised as
-    // whole from its bytes (a start message, which has no finish field) counts as whole.
-    std::chrono::milliseconds quietTime{50};
+    int maxConnectionsPerAddress = kMaxConnectionsPerAddress;
+    ConnectionTimeouts timeouts{};
 };
 
 // Listens for the stations on every local address and hands on each message they send, in
-// the order of arrival. Connections are bounded in number; problems of single connections
-// are reported as texts and never stop the listener.
+// the order of arrival. Connections are bounded in number, in all and per remote address;
+// problems of single connections are reported as texts and never stop the listener.
 class TStationListener : public QObject {
     Q_OBJECT
 
@@ -43,12 +45,15 @@ signals:
 
 private:
     void acceptConnections();
+    bool refused(QTcpSocket& socket);
+    void take(QTcpSocket* socket);
     void acceptFailed();
     void forget(TStationConnection* connection);
 
     const ListenerLimits limits_;
     QTcpServer server_;
-    QSet<TStationConnection*> connections_;
+    QHash<TStationConnection*, QHostAddress> connections_;
+    QHash<QHostAddress, int> connectionsPerAddress_;
 };
 
 // Lets the process hold every connection the listener accepts (where the system's default

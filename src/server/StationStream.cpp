@@ -1,57 +1,150 @@
 #include "server/StationStream.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
-#include <utility>
 
 namespace quilmar {
 namespace {
 
 constexpr char kFieldStart = '\x03';
-constexpr QByteArrayView kIdHeader("\x03id\x04=");
-constexpr QByteArrayView kFinishHeader(
-    "\x03"
-    "finish\x04=");
+constexpr char kNameEnd = '\x04';
+
+// The fields in the order a station sends them; the start message stops before finish.
+constexpr std::array<QByteArrayView, StationStream::kFieldCount> kFields = {
+    "id", "name", "test", "time", "qtotal", "qnum", "truenum", "finish"};
+constexpr int kStartFields = 7;
+constexpr qsizetype kLongestName = 7;
 
 }  // namespace
 
-QByteArrayList StationStream::feed(const QByteArray& bytes) {
-    QByteArrayList messages;
-    pending_.append(bytes);
-    cutAtHeaders(messages);
-    if (pendingEndsWithFinish()) {
-        messages.append(takePending());
+StationStream::Output StationStream::feed(QByteArrayView bytes) {
+    Output output;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        switch (state_) {
+            case State::Seeking:
+                at = seek(bytes, at, output);
+                break;
+            case State::Header:
+                readHeaderByte(bytes[at++], output);
+                break;
+            case State::Value:
+                at = readValue(bytes, at, output);
+                break;
+        }
     }
-    return messages;
+    return output;
 }
 
-QByteArray StationStream::takePending() {
-    searchedUpTo_ = 0;
-    return std::exchange(pending_, {});
+QByteArray StationStream::dropMessage() {
+    inMessage_ = false;
+    state_ = State::Seeking;
+    return values_[0];
 }
 
-// A header found at the very start belongs to the held message itself; any later one
-// starts the next message. Searching resumes where the last search stopped, less a
-// header's length, so a station sending byte by byte costs linear time.
-void StationStream::cutAtHeaders(QByteArrayList& messages) {
-    qsizetype messageStart = 0;
-    qsizetype header =
-        pending_.indexOf(kIdHeader, std::max<qsizetype>(1, searchedUpTo_ - kIdHeader.size() + 1));
-    for (; header > 0; header = pending_.indexOf(kIdHeader, header + 1)) {
-        messages.append(pending_.sliced(messageStart, header - messageStart));
-        messageStart = header;
+// Every header starts with 0x03; whatever comes before one is not the protocol's.
+qsizetype StationStream::seek(QByteArrayView bytes, qsizetype at, Output& output) {
+    const qsizetype start = bytes.indexOf(kFieldStart, at);
+    if (start != at) {
+        output.skipped = true;
     }
-    pending_.remove(0, messageStart);
-    searchedUpTo_ = pending_.size();
+    if (start < 0) {
+        return bytes.size();
+    }
+    header_ = QByteArray(1, kFieldStart);
+    state_ = State::Header;
+    return start + 1;
 }
 
-bool StationStream::pendingEndsWithFinish() const {
-    if (pending_.size() < kFinishHeader.size() + 1 || !pending_.endsWith(kFieldStart)) {
-        return false;
+// A header is 0x03, a name of one of the fields, 0x04 and "=". A 0x03 where it cannot
+// belong may start the next header, so it is read again as one.
+void StationStream::readHeaderByte(char byte, Output& output) {
+    if (header_.endsWith(kNameEnd)) {
+        if (byte == '=') {
+            headerRead(output);
+        } else {
+            passOver(output);
+        }
+    } else if (byte == kNameEnd && header_.size() > 1) {
+        header_ += byte;
+    } else if (byte == kFieldStart || byte == kNameEnd || header_.size() > kLongestName) {
+        passOver(output);
+    } else {
+        header_ += byte;
+        return;
     }
-    const qsizetype lastField = pending_.lastIndexOf(kFieldStart, pending_.size() - 2);
-    return lastField >= 0 && QByteArrayView(pending_).sliced(lastField).startsWith(kFinishHeader);
+    if (byte == kFieldStart) {
+        header_ = QByteArray(1, kFieldStart);
+        state_ = State::Header;
+    }
+}
+
+void StationStream::headerRead(Output& output) {
+    const QByteArrayView name = QByteArrayView(header_).sliced(1, header_.size() - 2);
+    if (name == kFields[0]) {
+        if (inMessage_) {
+            output.skipped = true;  // the message before stopped short
+        }
+        beginMessage();
+    } else if (inMessage_ && name == kFields[field_]) {
+        state_ = State::Value;
+    } else {
+        passOver(output);
+    }
+}
+
+void StationStream::beginMessage() {
+    fieldCount_ = hasSeenId() ? static_cast<int>(kFields.size()) : kStartFields;
+    ++messagesBegun_;
+    inMessage_ = true;
+    cut_ = false;
+    field_ = 0;
+    for (QByteArray& value : values_) {
+        value.clear();
+    }
+    state_ = State::Value;
+}
+
+qsizetype StationStream::readValue(QByteArrayView bytes, qsizetype at, Output& output) {
+    const qsizetype end = bytes.indexOf(kFieldStart, at);
+    const qsizetype length = (end < 0 ? bytes.size() : end) - at;
+    QByteArray& value = values_[field_];
+    const qsizetype room = kMaxValueBytes - value.size();
+    value.append(bytes.sliced(at, std::min(length, room)));
+    cut_ = cut_ || length > room;
+    if (end < 0) {
+        return bytes.size();
+    }
+    valueRead(output);
+    return end + 1;
+}
+
+// The 0x03 that closes the last value closes the message; any other starts the next header.
+void StationStream::valueRead(Output& output) {
+    if (++field_ < fieldCount_) {
+        header_ = QByteArray(1, kFieldStart);
+        state_ = State::Header;
+        return;
+    }
+    output.messages.append(wireForm());
+    if (cut_) {
+        output.cutStations.append(values_[0]);
+    }
+    inMessage_ = false;
+    state_ = State::Seeking;
+}
+
+void StationStream::passOver(Output& output) {
+    output.skipped = true;
+    inMessage_ = false;
+    state_ = State::Seeking;
+}
+
+QByteArray StationStream::wireForm() const {
+    QByteArray message;
+    for (int field = 0; field < fieldCount_; ++field) {
+        message += kFieldStart + kFields[field].toByteArray() + kNameEnd + '=' + values_[field];
+    }
+    return message + kFieldStart;
 }
 
 }  // namespace quilmar

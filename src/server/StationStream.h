@@ -2,36 +2,63 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
+
+#include <array>
 
 namespace quilmar {
 
-// Cuts the bytes arriving on one station's connection into whole messages. Every message
-// begins with the id field header, so a header closes the message before it; a message
-// whose last field is `finish` (every progress and abort message) is whole once that
-// value's terminator has arrived. Anything else (the start message, which has no finish
-// field, or bytes of another sender) is held until the next header arrives or the
-// connection falls quiet or closes; the owner then takes it with takePending(). A message
-// is therefore applied once, whole, however the bytes were split between reads.
+// Cuts the bytes arriving on one station's connection into whole messages, as the protocol
+// itself marks their ends: the first message of a connection is the start message, whole at
+// the 0x03 after its truenum value; every later one is whole at the 0x03 after its finish
+// value. Fields must come in the protocol's order. Anything else (bytes before an id header,
+// an unknown field, a field out of order) is passed over up to the next id header. However
+// the bytes were split between reads, a message is handed on once, whole, and never in part.
 class StationStream {
 public:
-    // A connection that holds more than this without a message boundary is dropped.
-    static constexpr qsizetype kMaxPendingBytes = 64 * 1024;
+    // A longer value keeps only this many bytes; what the connection holds stays bounded.
+    static constexpr qsizetype kMaxValueBytes = 1024;
+    // id, name, test, time, qtotal, qnum, truenum and finish.
+    static constexpr int kFieldCount = 8;
 
-    // Adds the bytes of one read; returns the messages they complete, in order.
-    QByteArrayList feed(const QByteArray& bytes);
+    struct Output {
+        QByteArrayList messages;     // whole, in order, in wire form
+        bool skipped = false;        // bytes outside the protocol were passed over
+        QByteArrayList cutStations;  // the ids of messages whose values were cut
+    };
 
-    // The held bytes as one message (empty when nothing is held).
-    QByteArray takePending();
+    Output feed(QByteArrayView bytes);
 
-    bool hasPending() const { return !pending_.isEmpty(); }
-    bool overflowed() const { return pending_.size() > kMaxPendingBytes; }
+    // The connection has sent an id header, so it speaks the protocol.
+    bool hasSeenId() const { return messagesBegun_ > 0; }
+    // How many messages have begun; tells the owner when a new one starts.
+    int messagesBegun() const { return messagesBegun_; }
+    bool inMessage() const { return inMessage_; }
+
+    // Forgets the message begun (it will never be handed on) and returns its station id;
+    // the bytes that follow are passed over up to the next id header.
+    QByteArray dropMessage();
 
 private:
-    void cutAtHeaders(QByteArrayList& messages);
-    bool pendingEndsWithFinish() const;
+    enum class State { Seeking, Header, Value };
 
-    QByteArray pending_;
-    qsizetype searchedUpTo_ = 0;  // no header starts before this point after the first byte
+    qsizetype seek(QByteArrayView bytes, qsizetype at, Output& output);
+    void readHeaderByte(char byte, Output& output);
+    qsizetype readValue(QByteArrayView bytes, qsizetype at, Output& output);
+    void headerRead(Output& output);
+    void beginMessage();
+    void valueRead(Output& output);
+    void passOver(Output& output);
+    QByteArray wireForm() const;
+
+    State state_ = State::Seeking;
+    QByteArray header_;  // the header read so far, from its 0x03
+    bool inMessage_ = false;
+    int fieldCount_ = 0;  // of the message begun: the start message has no finish field
+    bool cut_ = false;
+    int field_ = 0;
+    int messagesBegun_ = 0;
+    std::array<QByteArray, kFieldCount> values_;
 };
 
 }  // namespace quilmar

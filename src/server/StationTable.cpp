@@ -82,45 +82,52 @@ qint64 LeadingNumber(const QByteArray& text) {
     return number;
 }
 
-StationTotals RecomputeTotals(const QList<StationRow>& rows) {
-    StationTotals totals;
-    qint64 donePercentSum = 0;
-    for (const StationRow& row : rows) {
-        totals.inProgress += row.finished ? 0 : 1;
-        donePercentSum += LeadingNumber(row.cells[kColumnDonePercent]);
-    }
-    if (!rows.isEmpty()) {
-        totals.overallProgress = RoundHalfEven(static_cast<double>(donePercentSum) / rows.size());
-    }
-    return totals;
-}
-
-StationTable::StationTable(StationTableObserver* observer) : observer_(observer) {}
+StationTable::StationTable(StationTableObserver* observer, int maxRows)
+    : observer_(observer), maxRows_(maxRows) {}
 
 ApplyOutcome StationTable::apply(const QByteArray& message) {
     ApplyOutcome outcome;
     outcome.stationId = GetField(message, "id");
-    outcome.row = targetRow(outcome.stationId);
-    outcome.failure = UpdateRow(message, rows_[outcome.row]);
+    const std::optional<int> row = targetRow(outcome.stationId);
+    if (!row.has_value()) {
+        outcome.refused = true;
+        outcome.firstRefusal = !std::exchange(refusedSinceClear_, true);
+        return outcome;
+    }
+    outcome.row = *row;
+    add(rows_[*row], -1);
+    outcome.failure = UpdateRow(message, rows_[*row]);
+    add(rows_[*row], +1);
     if (observer_ != nullptr) {
-        observer_->rowChanged(outcome.row);
+        observer_->rowChanged(*row);
     }
     if (!outcome.failure.has_value()) {
-        totals_ = RecomputeTotals(rows_);
+        totals_.inProgress = sums_.inProgress;
+        totals_.overallProgress =
+            RoundHalfEven(static_cast<double>(sums_.donePercent) / rows_.size());
     }
     return outcome;
 }
 
-int StationTable::targetRow(const QByteArray& stationId) {
+void StationTable::add(const StationRow& row, int sign) {
+    sums_.inProgress += sign * (row.finished ? 0 : 1);
+    sums_.donePercent += sign * LeadingNumber(row.cells[kColumnDonePercent]);
+}
+
+std::optional<int> StationTable::targetRow(const QByteArray& stationId) {
     const auto found = rowById_.constFind(stationId);
     if (found != rowById_.cend()) {
         return *found;
     }
     const auto row = static_cast<int>(rows_.size());
+    if (row >= maxRows_) {
+        return std::nullopt;
+    }
     if (observer_ != nullptr) {
         observer_->rowAboutToBeAppended(row);
     }
     rows_.append(StationRow{});
+    add(rows_.last(), +1);
     // The row's ID cell takes this id whatever else the message holds, so the index and
     // the ID cells always agree.
     rowById_.insert(stationId, row);
@@ -136,7 +143,9 @@ void StationTable::clear() {
     }
     rows_.clear();
     rowById_.clear();
+    sums_ = {};
     totals_ = {};
+    refusedSinceClear_ = false;
     if (observer_ != nullptr) {
         observer_->cleared();
     }

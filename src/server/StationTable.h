@@ -43,8 +43,6 @@ std::optional<MessageFailure> UpdateRow(const QByteArray& message, StationRow& r
 // The number at the start of a cell text ("45%" gives 45); 0 when it has no leading digits.
 qint64 LeadingNumber(const QByteArray& text);
 
-StationTotals RecomputeTotals(const QList<StationRow>& rows);
-
 // Told about every change of the table, so a view can follow it row by row.
 class StationTableObserver {
 public:
@@ -61,12 +59,19 @@ struct ApplyOutcome {
     int row = 0;
     QByteArray stationId;
     std::optional<MessageFailure> failure;  // the totals were left as they were
+    bool refused = false;                   // a new station, and the table is full: nothing changed
+    bool firstRefusal = false;              // the first refusal since the table was last cleared
 };
 
-// The rows in the order their stations first reported, one per distinct id.
+// Enough for every station of a large school at once; bounds what a flood of made-up ids
+// can cost.
+inline constexpr int kMaxStationRows = 5000;
+
+// The rows in the order their stations first reported, one per distinct id. The totals are
+// kept up to date row by row, so a message costs the same however many rows there are.
 class StationTable {
 public:
-    explicit StationTable(StationTableObserver* observer = nullptr);
+    explicit StationTable(StationTableObserver* observer = nullptr, int maxRows = kMaxStationRows);
 
     // The row whose ID equals the message's id (a new row at the end when there is none)
     // takes the message; the totals follow unless the message could not be applied.
@@ -81,12 +86,22 @@ public:
     QByteArray cellText(int row, int column) const;
 
 private:
-    int targetRow(const QByteArray& stationId);
+    // What one row adds to the totals.
+    struct Contribution {
+        int inProgress = 0;
+        qint64 donePercent = 0;
+    };
+
+    std::optional<int> targetRow(const QByteArray& stationId);
+    void add(const StationRow& row, int sign);
 
     StationTableObserver* observer_;
+    const int maxRows_;
     QList<StationRow> rows_;
     QHash<QByteArray, int> rowById_;
+    Contribution sums_;  // over all rows, also those whose last message failed
     StationTotals totals_;
+    bool refusedSinceClear_ = false;
 };
 
 }  // namespace quilmar

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace quilmar {
 namespace {
@@ -171,8 +173,9 @@ TEST_F(ServerWindowTest, MessagesFromTheNetworkUpdateRowsTotalsAndIndicator) {
     a.send(StationMessage("PC-01", {"0", "8", "0", {}}) +
            StationMessage("PC-01", {"1", "8", "1", "false"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, 5) == QStringLiteral("1"); }, kWaitMs));
-    b.send(StationMessage("PC-02", {"3", "8", "2", "true"}, Cp1251(u"Петрова")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 2; }, kWaitMs));
+    b.send(StationMessage("PC-02", {"0", "8", "0", {}}, Cp1251(u"Петрова")) +
+           StationMessage("PC-02", {"3", "8", "2", "true"}, Cp1251(u"Петрова")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(1, 5) == QStringLiteral("3"); }, kWaitMs));
 
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(cell(0, 6), QStringLiteral("12%"));
@@ -235,7 +238,8 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
         station.socket().disconnectFromHost();
     }
     test::TestStation good(listener_.port());
-    good.send(StationMessage("GOOD", {"2", "2", "2", "true"}));
+    good.send(StationMessage("GOOD", {"0", "2", "0", {}}) +
+              StationMessage("GOOD", {"2", "2", "2", "true"}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QAbstractItemModel* model = grid()->model();
@@ -250,6 +254,36 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
     EXPECT_TRUE(prompts_.shown().isEmpty());
     EXPECT_LE(child<QLabel>(window_, "cStatusPanelProblem")->toolTip().count(QLatin1Char('\n')), 19)
         << "the list of problems stays short";
+}
+
+// Bare id headers begin messages that never end: they make no row and hold no one up.
+TEST_F(ServerWindowTest, BareIdHeadersMakeNoRowAndDelayNoStation) {
+    std::vector<std::unique_ptr<test::TestStation>> senders;
+    for (int sender = 0; sender < 8; ++sender) {
+        senders.push_back(std::make_unique<test::TestStation>(listener_.port()));
+        senders.back()->send(QByteArray("\x03id\x04=").repeated(20000));
+    }
+    test::TestStation good(listener_.port());
+    good.send(StationMessage("GOOD", {"0", "2", "0", {}}) +
+              StationMessage("GOOD", {"2", "2", "2", "true"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(0, 6) == QStringLiteral("100%"); }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("GOOD"));
+}
+
+TEST_F(ServerWindowTest, AFullTableRefusesNewStationsAndSaysSoOnce) {
+    for (int station = 0; station < kMaxStationRows + 2; ++station) {
+        window_.applyMessage(StationMessage(QByteArray::number(station), {"1", "2", "1", "false"}));
+    }
+    EXPECT_EQ(grid()->model()->rowCount(), kMaxStationRows);
+    const QString problems = child<QLabel>(window_, "cStatusPanelProblem")->toolTip();
+    EXPECT_EQ(problems.count(QStringLiteral("не добавлена")), 1) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("«5000»"))) << "the first one left out";
+
+    child<QToolButton>(window_, "cToolButtonClear")->click();
+    window_.applyMessage(StationMessage("new", {"1", "2", "1", "false"}));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
 }
 
 TEST_F(ServerWindowTest, HeaderClicksSortTheRowsAndTheReportFollows) {

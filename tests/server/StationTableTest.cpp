@@ -130,6 +130,13 @@ TEST(StationTableTest, TotalsCountRowsInProgressAndRoundTheMeanHalfToEven) {
     table.apply(StationMessage("D", {"-1", "2", "0", "false"}));  // "-50%" counts 0
     EXPECT_EQ(table.totals().inProgress, 3);
     EXPECT_EQ(table.totals().overallProgress, 63) << "(50 + 51 + 150 + 0) / 4 = 62.75";
+
+    table.apply(StationMessage("B", {"0", "100", "0", {}}));  // B starts again
+    EXPECT_EQ(table.totals().inProgress, 4);
+    EXPECT_EQ(table.totals().overallProgress, 50) << "(50 + 0 + 150 + 0) / 4";
+    table.apply(StationMessage("C", {"2", "2", "0", "true"}));
+    EXPECT_EQ(table.totals().inProgress, 3);
+    EXPECT_EQ(table.totals().overallProgress, 38) << "(50 + 0 + 100 + 0) / 4 = 37.5";
 }
 
 TEST(StationTableTest, LeadingNumberReadsTheDigitsBeforeAnythingElse) {
@@ -200,6 +207,18 @@ TEST(StationTableTest, ANewRowStaysWhenItsFirstMessageFails) {
     ASSERT_EQ(table.rows().size(), 1);
     EXPECT_EQ(table.cellText(0, kColumnId), "A");
     EXPECT_EQ(table.totals().inProgress, 0) << "the totals were not refreshed";
+}
+
+TEST(StationTableTest, NewStationsBeyondTheRowLimitAreRefused) {
+    StationTable table;
+    for (int station = 0; station < 5000; ++station) {
+        table.apply(StationMessage(QByteArray::number(station), {"1", "2", "1", "false"}));
+    }
+    table.apply(StationMessage("late", {"1", "2", "1", "false"}));
+    EXPECT_EQ(table.rows().size(), 5000);
+    EXPECT_EQ(table.apply(StationMessage("7", {"2", "2", "1", "true"})).row, 7)
+        << "known stations go on";
+    EXPECT_TRUE(table.rows()[7].finished);
 }
 
 TEST(StationTableTest, ClearRestartsTheTableFromRowOne) {

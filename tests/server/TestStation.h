@@ -7,9 +7,12 @@
 namespace quilmar::test {
 
 // A testing station's end of a connection: connected at once, sending each piece as one write.
+// Any address of 127.0.0.0/8 stands for another host.
 class TestStation {
 public:
-    explicit TestStation(quint16 port) {
+    explicit TestStation(quint16 port,
+                         const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
+        socket_.bind(from);
         socket_.connectToHost(QHostAddress::LocalHost, port);
         socket_.waitForConnected(kWaitMs);
     }

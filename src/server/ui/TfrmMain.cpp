@@ -262,6 +262,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::applyMessage(const QByteArray& message) {
     const ApplyOutcome outcome = model_->applyMessage(message);
+    if (outcome.refused) {
+        if (outcome.firstRefusal) {
+            showProblem(RowLimitText(outcome.stationId, static_cast<int>(table().rows().size())));
+        }
+        return;
+    }
     if (outcome.failure.has_value()) {
         showProblem(MessageFailureText(outcome.stationId, *outcome.failure));
         return;
