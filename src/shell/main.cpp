@@ -1,3 +1,4 @@
+#include "base/ProgramFolder.h"
 #include "settings/AppContext.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramWindows.h"
@@ -24,7 +25,12 @@ int main(int argc, char* argv[]) {
     UseProgramFont();
 
     QtPromptService prompts(title);
-    AppContext context(QCoreApplication::applicationDirPath());
+    const ProgramFolder programFolder = FindProgramFolder(QCoreApplication::applicationDirPath());
+    if (!programFolder.error.isEmpty()) {
+        prompts.showMessage(PromptIcon::Error, programFolder.error, PromptButtons::Ok);
+        return 1;
+    }
+    AppContext context(programFolder.path);
     ThemeFolder themeFolder(context.ExeDir);
     TTheme theme(themeFolder, prompts);
 

@@ -1,5 +1,7 @@
 #include "widgets/ThemeFolder.h"
 
+#include "base/ProgramFolder.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QImage>
@@ -82,7 +84,7 @@ ThemeFolder::ThemeFolder(QString programDir, QObject* parent)
     : QObject(parent), programDir_(std::move(programDir)) {}
 
 QString ThemeFolder::skinsDir() const {
-    return QDir(programDir_).filePath(QStringLiteral("Skins"));
+    return QDir(programDir_).filePath(QString::fromLatin1(kThemesFolderName));
 }
 
 QString ThemeFolder::themeDir() const { return QDir(skinsDir()).filePath(activeTheme_); }

@@ -383,6 +383,16 @@ TEST_F(ResultWindowsTest, LogThatCannotBeWrittenIsReportedAndTheFiguresStay) {
     EXPECT_EQ(resultText("cLabelPercent"), QStringLiteral("80 %"));
 }
 
+TEST_F(ResultWindowsTest, ALogThatCannotBeWrittenIsReportedOncePerRunOfTheProgram) {
+    context_.settings.Log = true;
+    QFile blocker(LogFolderPath(context_.ExeDir));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    finishRun(figuresOf(4, 5));
+    finishRun(figuresOf(2, 5));
+    EXPECT_EQ(prompts_.shown().size(), 1);
+}
+
 // --- Saving ---
 
 TEST_F(ResultWindowsTest, SaveOffersBothFormsUnderTheDefaultName) {

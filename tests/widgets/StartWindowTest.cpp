@@ -200,6 +200,23 @@ TEST_F(StartWindowTest, MissingTestsFolderIsCreatedAndOneThatCannotBeIsReported)
     EXPECT_GT(prompts_.shown()[0].text.size(), folderLine.size());
 }
 
+// A program folder closed for writing: the list is still complete, and the cache that
+// cannot be saved is reported once, not at every scan.
+TEST_F(StartWindowTest, ACacheThatCannotBeSavedIsReportedOnceAndTheListStays) {
+    // A folder where the cache file belongs fails the save even for an administrator.
+    ASSERT_TRUE(QDir(programDir_.path()).mkdir("names.dat"));
+    showWindow();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts_.shown()[0].text.contains(
+        QDir::toNativeSeparators(QDir(programDir_.path()).filePath("names.dat"))));
+    EXPECT_EQ(child<QTreeWidget>("cTreeViewTest")->topLevelItemCount(), 2);
+    EXPECT_TRUE(context_.LibraryFresh);
+
+    window_.scanLibrary();
+    EXPECT_EQ(prompts_.shown().size(), 1);
+}
+
 TEST_F(StartWindowTest, LoadingBarHasTheThemeColourOfMissingPictures) {
     showWindow();
     LoadProgress* panel = window_.loadingPanel();

@@ -1,5 +1,7 @@
 #include "ToolCommands.h"
 
+#include "base/ProgramFolder.h"
+
 #include <QCoreApplication>
 
 #include <iostream>
@@ -8,6 +10,11 @@ int main(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    return quilmar::RunTool(arguments, QCoreApplication::applicationDirPath(), std::cout,
-                            std::cerr);
+    const quilmar::ProgramFolder programFolder =
+        quilmar::FindProgramFolder(QCoreApplication::applicationDirPath());
+    if (!programFolder.error.isEmpty()) {
+        std::cerr << QString(programFolder.error).replace(u'\r', u'\n').toStdString() << '\n';
+        return quilmar::kToolFailure;
+    }
+    return quilmar::RunTool(arguments, programFolder.path, std::cout, std::cerr);
 }

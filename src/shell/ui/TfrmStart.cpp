@@ -256,6 +256,14 @@ void TfrmStart::scanLibrary() {
         ScanLibrary(context_.ExeDir, context_.settings.ListIndex, cPanelStart_);
     context_.LibraryFresh = scan.libraryFresh;
     fillLibrary(scan);
+    if (!scan.cacheError.isEmpty() && !cacheFailureReported_) {
+        cacheFailureReported_ = true;
+        prompts_.showMessage(
+            PromptIcon::Warning,
+            QStringLiteral("Список тестов не сохранён и при следующем запуске будет составлен "
+                           "заново.\r") +
+                scan.cacheError);
+    }
 }
 
 void TfrmStart::fillLibrary(const LibraryScan& scan) {

@@ -91,6 +91,8 @@ private:
     QList<QPointer<QWidget>> closeBlockers_;
     // Set on showing; the first paint starts the scan, so the window never waits for it.
     bool libraryScanDue_ = false;
+    // A program folder closed for writing fails the cache at every scan, so it is said once.
+    bool cacheFailureReported_ = false;
 
     TPictureButton* cImageStart_ = nullptr;
     TPictureCheck* cImageRadioExam_ = nullptr;

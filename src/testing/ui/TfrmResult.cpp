@@ -236,7 +236,8 @@ void TfrmResult::writeLog(const ReportInputs& report, const QDateTime& moment) {
         error = WriteReport(LogFilePath(context_.ExeDir, moment, report.userName), ReportForm::Text,
                             report);
     }
-    if (error) {
+    if (error && !logFailureReported_) {
+        logFailureReported_ = true;
         prompts_.showMessage(PromptIcon::Error, *error);
     }
 }

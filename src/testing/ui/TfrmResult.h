@@ -76,6 +76,8 @@ private:
     TPictureButton* cImageAgain_ = nullptr;
     TPictureButton* cImageExit_ = nullptr;
     TPictureButton* cImageClose_ = nullptr;
+    // A log folder closed for writing fails the same way at every run, so it is said once.
+    bool logFailureReported_ = false;
 };
 
 }  // namespace quilmar

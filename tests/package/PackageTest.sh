@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a finished build, unpacks it into a temporary root and checks
+# what an installation would put on a workstation: the layout, the desktop entries, the MIME
+# file and icons, the maintainer scripts' program folder, and that the unpacked program
+# starts on it under a virtual display.
+#
+#   PackageTest.sh BUILD-FOLDER
+set -euo pipefail
+
+readonly START_TIMEOUT_S=60
+readonly SCREEN='-screen 0 1280x1024x24'
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+make_package() {
+    cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/package" >"$WORK/cpack.log" 2>&1 ||
+        { cat "$WORK/cpack.log" >&2; exit 1; }
+    local packages=("$WORK"/package/quilmar_*.deb)
+    [ "${#packages[@]}" -eq 1 ] && [ -f "${packages[0]}" ] || { echo "no package made" >&2; exit 1; }
+    DEB="${packages[0]}"
+    dpkg-deb -x "$DEB" "$ROOT"
+    dpkg-deb -e "$DEB" "$CONTROL"
+}
+
+check_control() {
+    local depends
+    depends="$(dpkg-deb -f "$DEB" Depends)"
+    [[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks the Qt widgets library: $depends"
+    for script in postinst postrm; do
+        [ -x "$CONTROL/$script" ] || fail "maintainer script $script missing or not executable"
+    done
+}
+
+check_layout() {
+    local executable command
+    for executable in Quilmar Server quilmar-tool; do
+        [ -x "$ROOT/usr/lib/quilmar/$executable" ] || fail "usr/lib/quilmar/$executable"
+    done
+    for command in quilmar:Quilmar quilmar-server:Server quilmar-tool:quilmar-tool; do
+        local link="$ROOT/usr/bin/${command%%:*}"
+        [ -L "$link" ] && [ "$(readlink -f "$link")" = "$(readlink -f "$ROOT/usr/lib/quilmar/${command#*:}")" ] ||
+            fail "usr/bin/${command%%:*} is not a link to usr/lib/quilmar/${command#*:}"
+    done
+    [ -f "$ROOT/usr/share/quilmar/Skins/Default/skin.ini" ] || fail "themes in usr/share/quilmar/Skins"
+    [ -f "$ROOT/usr/share/quilmar/Tests/Пример теста/Пример теста.qlm" ] || fail "sample tests in usr/share/quilmar/Tests"
+    local size name
+    for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do
+        local extension=png
+        [ "$size" = scalable ] && extension=svg
+        for name in apps/quilmar mimetypes/application-x-quilmar-test mimetypes/application-x-quilmar-packed-test; do
+            [ -s "$ROOT/usr/share/icons/hicolor/$size/$name.$extension" ] || fail "icon $size/$name.$extension"
+        done
+    done
+    for name in copyright changelog.Debian.gz; do
+        [ -f "$ROOT/usr/share/doc/quilmar/$name" ] || fail "usr/share/doc/quilmar/$name"
+    done
+    for name in quilmar quilmar-server quilmar-tool; do
+        [ -f "$ROOT/usr/share/man/man1/$name.1.gz" ] || fail "manual page of $name"
+    done
+}
+
+# A first package closes no Debian bug, as Debian's checker expects of an archive upload.
+check_lintian() {
+    lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$DEB" ||
+        fail "lintian found errors or warnings"
+}
+
+check_desktop_files() {
+    local entry
+    for entry in quilmar quilmar-server quilmar-editor; do
+        desktop-file-validate "$ROOT/usr/share/applications/$entry.desktop" || fail "desktop entry $entry"
+    done
+    grep -qx 'Name\[ru\]=Quilmar 2 - Сервер' "$ROOT/usr/share/applications/quilmar-server.desktop" || fail "server's Russian name"
+    grep -qx 'Name\[ru\]=Редактор тестов' "$ROOT/usr/share/applications/quilmar-editor.desktop" || fail "editor's Russian name"
+    grep -qx 'Exec=quilmar /texteditor %f' "$ROOT/usr/share/applications/quilmar-editor.desktop" || fail "editor's command"
+    grep -qx 'MimeType=application/x-quilmar-test;application/x-quilmar-packed-test;' \
+        "$ROOT/usr/share/applications/quilmar.desktop" || fail "the program does not open its test files"
+    xmllint --noout "$ROOT/usr/share/mime/packages/quilmar.xml" || fail "MIME file is not well-formed XML"
+    local svg
+    for svg in "$ROOT"/usr/share/icons/hicolor/scalable/*/*.svg; do
+        xmllint --noout "$svg" || fail "$svg is not well-formed XML"
+    done
+    # The MIME file must also be one the shared MIME database accepts.
+    mkdir -p "$WORK/mime/packages"
+    cp "$ROOT/usr/share/mime/packages/quilmar.xml" "$WORK/mime/packages/"
+    # It also warns that the folder is not searched by desktops, which is of no concern here.
+    update-mime-database "$WORK/mime" 2>"$WORK/mime.log" ||
+        { cat "$WORK/mime.log" >&2; fail "update-mime-database refused the MIME file"; }
+    grep -q ':application/x-quilmar-test:\*\.qlm' "$WORK/mime/globs2" ||
+        fail "*.qlm is not registered as application/x-quilmar-test"
+}
+
+# The program folder as the package's own postinst makes it on a fresh install, then again as
+# an upgrade does, which must keep what the workstation wrote; removal keeps it.
+check_maintainer_scripts() {
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postinst" configure
+    [ "$(stat -c %a "$HOME_DIR/Logs")" = 1777 ] || fail "Logs is not writable by every user"
+    [ -f "$HOME_DIR/Skins/Default/skin.ini" ] || fail "Skins does not lead to the shipped themes"
+    [ -f "$HOME_DIR/Tests/Пример теста/Простой тест.qlm" ] || fail "sample tests not copied"
+    [ -s "$HOME_DIR/registry.reg" ] || fail "settings not written"
+
+    echo "changed" >>"$HOME_DIR/registry.reg"
+    echo "a log" >"$HOME_DIR/Logs/kept.txt"
+    echo "edited" >"$HOME_DIR/Tests/Пример теста/Простой тест.qlm"
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postinst" configure 2.35-1
+    [ "$(tail -n 1 "$HOME_DIR/registry.reg")" = changed ] || fail "an upgrade replaced the settings"
+    [ -f "$HOME_DIR/Logs/kept.txt" ] || fail "an upgrade removed a log"
+    [ "$(cat "$HOME_DIR/Tests/Пример теста/Простой тест.qlm")" = edited ] || fail "an upgrade replaced a test"
+
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postrm" remove
+    [ -f "$HOME_DIR/Logs/kept.txt" ] || fail "removal deleted the program folder"
+}
+
+check_purge() {
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postrm" purge
+    [ ! -e "$HOME_DIR" ] || fail "purge kept the program folder"
+}
+
+# Run under the virtual display: starts the program with the given arguments and waits for the
+# line it writes once its first window is painted.
+run_until_painted() {
+    local output="$1"
+    shift
+    QUILMAR_REPORT_FIRST_PAINT=1 "$@" >"$output" 2>&1 &
+    local program=$!
+    local waited=0
+    while ! grep -q '^first-paint$' "$output" && [ "$waited" -lt "$((START_TIMEOUT_S * 10))" ]; do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    grep -q '^first-paint$' "$output"
+}
+
+check_program_starts() {
+    local sample="$HOME_DIR/Tests/Пример теста/Пример теста.qlm"
+    local what arguments
+    for what in "start window" "test file"; do
+        arguments=("$ROOT/usr/bin/quilmar")
+        [ "$what" = "test file" ] && arguments+=("$sample")
+        env -u QUILMAR_REGISTRY QUILMAR_HOME="$HOME_DIR" xvfb-run -a -s "$SCREEN" \
+            "$0" --run-until-painted "$WORK/start.log" "${arguments[@]}" ||
+            { cat "$WORK/start.log" >&2; fail "the unpacked program did not paint its window for a $what"; }
+    done
+
+    local message
+    if message="$(QUILMAR_HOME="$WORK/no such folder" "$ROOT/usr/bin/quilmar-tool" info "$sample" 2>&1)"; then
+        fail "a missing QUILMAR_HOME was accepted"
+    fi
+    [[ "$message" == *"$WORK/no such folder"* ]] || fail "the message does not name the missing folder: $message"
+}
+
+if [ "${1:-}" = --run-until-painted ]; then
+    shift
+    run_until_painted "$@"
+    exit
+fi
+
+[ "$#" -eq 1 ] || { echo "usage: $0 BUILD-FOLDER" >&2; exit 2; }
+readonly BUILD_DIR="$1"
+WORK="$(mktemp -d)"
+readonly WORK
+trap 'rm -rf "$WORK"' EXIT
+readonly ROOT="$WORK/root"
+readonly CONTROL="$WORK/control"
+readonly HOME_DIR="$ROOT/var/lib/quilmar"
+
+make_package
+check_control
+check_layout
+check_lintian
+check_desktop_files
+check_maintainer_scripts
+check_program_starts
+check_purge
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "Package $(basename "$DEB") passed every check"
