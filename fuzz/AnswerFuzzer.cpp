@@ -33,9 +33,15 @@ QByteArrayList ConsumeRows(FuzzedDataProvider& input) {
     return rows;
 }
 
+// Draws from the input while it lasts, then counts upwards: a draw without repetition retries
+// until it meets a value not drawn yet, which a generator stuck at one value never gives.
 TRandomEngine ShuffleFrom(FuzzedDataProvider& input) {
-    return TRandomEngine(
-        [&input](qint64 bound) { return input.ConsumeIntegralInRange<qint64>(0, bound); });
+    return TRandomEngine([&input, next = qint64{0}](qint64 bound) mutable {
+        if (input.remaining_bytes() > 0) {
+            return input.ConsumeIntegralInRange<qint64>(0, bound);
+        }
+        return next++ % (bound + 1);
+    });
 }
 
 void SubmitAndCheck(TAnswerChecker& checker) {
