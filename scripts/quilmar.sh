@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up everything Quilmar needs on Debian 12, builds the program folder and then either
-# starts the program (start) or runs the whole test suite (test).
+# starts the program (start), runs the whole test suite (test) or stops there (build).
 set -euo pipefail
 
 readonly SOURCE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,10 +13,11 @@ readonly PACKAGES=(
     libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb xauth
     dpkg-dev file lintian desktop-file-utils libxml2-utils shared-mime-info
+    clang libclang-rt-14-dev
 )
 
 usage() {
-    echo "Usage: $0 start|test" >&2
+    echo "Usage: $0 start|test|build" >&2
     exit 2
 }
 
@@ -78,15 +79,15 @@ run_tests() {
 
 [ "$#" -eq 1 ] || usage
 case "$1" in
-    start | test) ;;
+    start | test | build) ;;
     *) usage ;;
 esac
 
 install_packages
 build
 install_settings
-if [ "$1" = start ]; then
-    start_program
-else
-    run_tests
-fi
+case "$1" in
+    start) start_program ;;
+    test) run_tests ;;
+    build) echo "Program folder: $PROGRAM_DIR" ;;
+esac

@@ -125,10 +125,14 @@ SectionEffect classifySection(const QByteArray& header) {
     return FoldCase(inner) == ownPath ? SectionEffect::Own : SectionEffect::Foreign;
 }
 
-// Joins a line ending in a backslash with the lines that continue it.
+bool endsInContinuation(const QByteArray& line) { return Trim(line).endsWith('\\'); }
+
+// Joins a line ending in a backslash with the lines that continue it. An empty line ends the
+// value, so a stray backslash never takes in the sections and values written after it.
 QByteArray logicalLine(const QByteArrayList& lines, qsizetype& lineIndex) {
     QByteArray line = Trim(lines[lineIndex]);
-    while (line.endsWith('\\') && lineIndex + 1 < lines.size()) {
+    while (endsInContinuation(line) && lineIndex + 1 < lines.size() &&
+           !Trim(lines[lineIndex + 1]).isEmpty()) {
         line.chop(1);
         line.append(Trim(lines[++lineIndex]));
     }
@@ -217,7 +221,11 @@ QByteArrayList withValues(const QByteArrayList& lines, const QList<RegistryStrin
 
     QByteArrayList result;
     for (qsizetype index = 0; index <= lines.size(); ++index) {
-        if (index == scanned.insertionLine) {
+        if (index == scanned.insertionLine && !newLines.isEmpty()) {
+            // New values must not continue a line that ends in a backslash.
+            if (!result.isEmpty() && endsInContinuation(result.last())) {
+                result.append(QByteArray());
+            }
             result.append(newLines);
         }
         if (index == lines.size()) {

@@ -237,7 +237,9 @@ QByteArrayList TAnswerChecker::displayedAnswers() const {
     return answers;
 }
 
-// A choice meant for another kind (a frame left over from an earlier question) is ignored.
+// An update meant for another kind (a frame left over from an earlier question, such as an
+// exchange of rows finishing after the next question is shown) is ignored: the given answer
+// always keeps its kind's form, which the report relies on.
 void TAnswerChecker::chooseOption(int position) {
     if (kind_ == QuestionKind::Single) {
         given_ = QByteArray::number(position);
@@ -252,12 +254,18 @@ void TAnswerChecker::toggleOption(int position) {
 }
 
 void TAnswerChecker::setTypedText(const QByteArray& text) {
+    if (kind_ != QuestionKind::Input) {
+        return;
+    }
     given_ = folded(text);
     givenShown_ = given_;
     applyAnswerList();
 }
 
 void TAnswerChecker::setRangeTexts(const QByteArray& first, const QByteArray& second) {
+    if (kind_ != QuestionKind::Range) {
+        return;
+    }
     given_ = folded(first + kIntervalMark + second);
     givenShown_ = given_;
     applyAnswerList();
@@ -278,6 +286,9 @@ void TAnswerChecker::applyAnswerList() {
 }
 
 void TAnswerChecker::setBelongText(const QByteArray& text) {
+    if (kind_ != QuestionKind::Belong) {
+        return;
+    }
     const std::optional<double> number = ParseDecimalComma(QByteArray(text).replace('.', ','));
     if (!number) {
         given_.clear();
@@ -306,9 +317,20 @@ bool TAnswerChecker::belongMatches(double number) {
     return false;
 }
 
-void TAnswerChecker::beginExchange() { given_.clear(); }
+bool TAnswerChecker::arrangesRows() const {
+    return kind_ == QuestionKind::Order || kind_ == QuestionKind::Match;
+}
+
+void TAnswerChecker::beginExchange() {
+    if (arrangesRows()) {
+        given_.clear();
+    }
+}
 
 void TAnswerChecker::setRowTexts(const QByteArrayList& rows) {
+    if (!arrangesRows()) {
+        return;
+    }
     rows_ = rows;
     rebuildRows();
 }

@@ -50,7 +50,8 @@ public:
     void prepare(const QuestionRow& row, int questionNumber, const QList<int>& order,
                  const ReportDecorations& decorations);
 
-    // Updates from the frame of each kind; positions count from 1.
+    // Updates from the frame of each kind, ignored for a question of another kind; positions
+    // count from 1.
     void chooseOption(int position);
     void toggleOption(int position);
     void setTypedText(const QByteArray& text);
@@ -93,6 +94,7 @@ private:
     struct Outcome;
 
     QByteArray emptyValue() const;
+    bool arrangesRows() const;
     QByteArray folded(const QByteArray& text) const;
     void applyAnswerList();
     bool belongMatches(double number);

@@ -161,6 +161,24 @@ TEST_F(RegistryFileTest, WritingAfterADeletedKeyStartsANewSection) {
     EXPECT_EQ(registry.readKey().stringValue("Skin"), QByteArray("b"));
 }
 
+// A line ending in a backslash continues on the next line; what a write adds after such a
+// stray line must still read as its own section and values.
+TEST_F(RegistryFileTest, WrittenValuesAfterATrailingBackslashReadBack) {
+    const QByteArray files[] = {
+        "\\\\\\",
+        QByteArray(kHeader) + "\"Kept\"=\"k\"\r\n\"Odd\"=\"o\"\\\\\r\n",
+        QByteArray(kHeader) + "\"Kept\"=\"k\"\r\n\"Odd\"=\"o\"\\",
+    };
+    for (const QByteArray& file : files) {
+        const RegistryFile registry = fileWith(file);
+        const std::optional<QByteArray> kept = registry.readKey().stringValue("Kept");
+        ASSERT_TRUE(registry.writeStrings({{"Added", "a"}})) << file.constData();
+        const RegistryKeyValues key = registry.readKey();
+        EXPECT_EQ(key.stringValue("Added"), QByteArray("a")) << file.constData();
+        EXPECT_EQ(key.stringValue("Kept"), kept) << file.constData();
+    }
+}
+
 TEST_F(RegistryFileTest, RefusedWritesLeaveTheFileAsItWas) {
     const QByteArray before = QByteArray(kHeader) + "\"Skin\"=\"a\"\r\n";
     const RegistryFile registry = fileWith(before);

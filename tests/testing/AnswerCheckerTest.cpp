@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace quilmar {
 namespace {
@@ -76,6 +77,31 @@ TEST_F(AnswerCheckerTest, MultipleChoiceNeedsExactlyTheMarkedOptions) {
             checker_.toggleOption(position);
         }
         EXPECT_EQ(checker_.submit(), testCase.expected) << testCase.ticks.size();
+    }
+}
+
+// A frame left over from another question (an exchange of rows finishing late, a typed text)
+// must not give a choice question an answer of the wrong form: its report reads one flag per
+// shown option.
+TEST_F(AnswerCheckerTest, UpdatesMeantForAnotherKindAreIgnored) {
+    const QuestionRow row = MakeQuestion(u"{Q=multiple}Q", {u"{A}a", u"b", u"c"});
+    const std::pair<const char*, std::function<void(TAnswerChecker&)>> updates[] = {
+        {"typed", [](TAnswerChecker& checker) { checker.setTypedText("x"); }},
+        {"range", [](TAnswerChecker& checker) { checker.setRangeTexts("1", "2"); }},
+        {"belong", [](TAnswerChecker& checker) { checker.setBelongText("1"); }},
+        {"exchange", [](TAnswerChecker& checker) { checker.beginExchange(); }},
+        {"rows",
+         [](TAnswerChecker& checker) {
+             checker.setRowTexts({"a", "b", "c"});
+         }},
+        {"statement", [](TAnswerChecker& checker) { checker.chooseStatement("true"); }},
+    };
+    for (const auto& [description, update] : updates) {
+        prepare(row);
+        update(checker_);
+        EXPECT_EQ(checker_.GivenAnswer(), QByteArray("00000")) << description;
+        checker_.toggleOption(1);
+        EXPECT_EQ(checker_.submit(), SubmitOutcome::Right) << description;
     }
 }
 

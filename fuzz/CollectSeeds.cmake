@@ -1,0 +1,16 @@
+# Fills SEED_DIR afresh with the files matching PATTERNS (globs separated by "|"), each under
+# a name of its own so that files of the same name from different folders all count.
+string(REPLACE "|" ";" PATTERNS "${PATTERNS}")
+file(REMOVE_RECURSE "${SEED_DIR}")
+file(MAKE_DIRECTORY "${SEED_DIR}")
+set(count 0)
+foreach(pattern IN LISTS PATTERNS)
+    file(GLOB matches LIST_DIRECTORIES false "${pattern}")
+    foreach(match IN LISTS matches)
+        math(EXPR count "${count} + 1")
+        file(COPY_FILE "${match}" "${SEED_DIR}/seed-${count}")
+    endforeach()
+endforeach()
+if(count EQUAL 0)
+    message(FATAL_ERROR "No seed matches ${PATTERNS}: build the normal tree first")
+endif()
