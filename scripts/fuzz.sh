@@ -58,10 +58,10 @@ run_fuzzer() {
     local executions
     executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     if [ "$status" -eq 0 ]; then
-        printf '%-16s %12s executions  no crash\n' "$name" "${executions:-?}"
+        printf '%-20s %12s executions  no crash\n' "$name" "${executions:-?}"
         return 0
     fi
-    printf '%-16s %12s executions  FOUND A FAULT (exit %s), see %s\n' "$name" "${executions:-?}" \
+    printf '%-20s %12s executions  FOUND A FAULT (exit %s), see %s\n' "$name" "${executions:-?}" \
         "$status" "$log"
     grep -a -m 1 -E 'Property broken|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
     grep -a 'Test unit written to' "$log" | sed 's/^/    /' || true
