@@ -163,7 +163,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& content, QString
                          writeAndSync(temporary, content, error) &&
                          replaceTarget(temporary, target, error);
     if (!written) {
-        temporary.remove();
+        // Only a temporary this save opened is its own to remove.
+        if (temporary.isOpen()) {
+            temporary.remove();
+        }
         if (errorText != nullptr) {
             *errorText = error;
         }
