@@ -10,11 +10,9 @@ namespace {
 class AikenReader {
 public:
     BankRead read(const QByteArray& content) {
-        BankRead result;
         const Utf8Lines decoded = DecodeUtf8Lines(content);
         if (!decoded.error.isEmpty()) {
-            result.error = decoded.error;
-            return result;
+            return {.error = decoded.error};
         }
         for (qsizetype index = 0; index < decoded.lines.size() && error_.isEmpty(); ++index) {
             readLine(decoded.lines[index].trimmed(), index + 1);
@@ -23,11 +21,9 @@ public:
             fail(questionLine_, QStringLiteral("у вопроса нет строки «ANSWER: буква»"));
         }
         if (!error_.isEmpty()) {
-            result.error = error_;
-            return result;
+            return {.error = error_};
         }
-        result.bank = std::move(bank_);
-        return result;
+        return {.bank = std::move(bank_)};
     }
 
 private:

@@ -54,9 +54,9 @@ struct QuestionBank {
 
 // What a reader gives: a bank, or the error that refuses the whole file; notes either way.
 struct BankRead {
-    std::optional<QuestionBank> bank;
-    QString error;
-    ExchangeReport report;
+    std::optional<QuestionBank> bank{};
+    QString error{};
+    ExchangeReport report{};
 };
 
 // What each format can hold, besides single-choice questions.

@@ -66,23 +66,18 @@ struct GiftItem {
 class GiftReader {
 public:
     BankRead read(const QByteArray& content) {
-        BankRead result;
         const Utf8Lines decoded = DecodeUtf8Lines(content);
         if (!decoded.error.isEmpty()) {
-            result.error = decoded.error;
-            return result;
+            return {.error = decoded.error};
         }
         try {
             for (const GiftBlock& block : blocks(decoded.lines)) {
                 readBlock(block);
             }
         } catch (const GiftFault& fault) {
-            result.error = fault.message;
-            return result;
+            return {.error = fault.message};
         }
-        result.bank = std::move(bank_);
-        result.report = std::move(report_);
-        return result;
+        return {.bank = std::move(bank_), .report = std::move(report_)};
     }
 
 private:

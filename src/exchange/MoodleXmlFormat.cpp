@@ -126,7 +126,6 @@ private:
 class QuizReader {
 public:
     BankRead read(const QByteArray& content) {
-        BankRead result;
         try {
             const XmlElement quiz = TreeReader(content).root();
             if (quiz.name != u"quiz") {
@@ -136,12 +135,9 @@ public:
                 readQuestion(*question);
             }
         } catch (const XmlFault& fault) {
-            result.error = fault.message;
-            return result;
+            return {.error = fault.message};
         }
-        result.bank = std::move(bank_);
-        result.report = std::move(report_);
-        return result;
+        return {.bank = std::move(bank_), .report = std::move(report_)};
     }
 
 private:
