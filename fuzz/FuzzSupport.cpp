@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "base/FileIo.h"
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,12 @@ const QTemporaryDir& ScratchFolder() {
 }
 
 void WriteInputFile(const QString& path, const QByteArray& content) {
-    Require(WriteFileAtomically(path, content), "the input file can be written");
+    // Nothing else reads the scratch folder while a fuzzer runs, so the input needs none of
+    // the syncing and renaming a user's file gets.
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(content) == content.size(),
+            "the input file can be written");
 }
 
 }  // namespace quilmar::fuzz

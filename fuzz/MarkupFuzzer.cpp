@@ -57,7 +57,8 @@ void CheckHeader(const TestHeader& header) {
 void CheckLine(const QByteArray& line) {
     CheckQuestionTag(line);
     CheckSeparators(line);
-    for (const QByteArray& key : {QByteArray("file"), QByteArray("text"), Cp1251(u"текст")}) {
+    static const QByteArray keys[] = {"file", "text", Cp1251(u"текст")};
+    for (const QByteArray& key : keys) {
         CheckKeyValue(line, key);
     }
     if (const std::optional<qint32> seconds = ParseTimeOfDay(line)) {
@@ -73,9 +74,9 @@ void CheckLine(const QByteArray& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TestSlot slot;
     slot.SlotLines = SplitLines(fuzz::InputBytes(data, size));
+    // The reading of the whole test below takes each line's comment off itself.
     for (const QByteArray& line : slot.SlotLines) {
         CheckLine(line);
-        CheckLine(StripComment(line));
     }
     const int questionCount = ParseTestLines(slot);
     Require(questionCount == slot.Questions.size(), "every question read is counted");

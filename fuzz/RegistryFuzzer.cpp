@@ -6,10 +6,7 @@
 #include "base/FileIo.h"
 #include "base/Lines.h"
 #include "base/Text.h"
-#include "settings/AppSettings.h"
 #include "settings/RegistryFile.h"
-
-#include <QHash>
 
 namespace {
 
@@ -18,12 +15,9 @@ using fuzz::Require;
 
 constexpr char kWrittenName[] = "Fuzz Written";
 
-// The program's own value names and every quoted text that opens a line of the input.
-QByteArrayList ProbeNames(const QByteArrayList& lines) {
+// Every quoted text that opens a line of the input: the names a rewrite may touch.
+QByteArrayList QuotedNames(const QByteArrayList& lines) {
     QByteArrayList names;
-    for (const SettingDescriptor& descriptor : SettingDescriptors()) {
-        names.append(descriptor.name);
-    }
     for (const QByteArray& line : lines) {
         const qsizetype close = line.indexOf('"', 1);
         if (line.startsWith('"') && close > 1) {
@@ -33,22 +27,13 @@ QByteArrayList ProbeNames(const QByteArrayList& lines) {
     return names;
 }
 
-QHash<QByteArray, std::optional<QByteArray>> StringValues(const RegistryFile& file,
-                                                          const QByteArrayList& names) {
-    const RegistryKeyValues values = file.readKey();
-    QHash<QByteArray, std::optional<QByteArray>> found;
-    for (const QByteArray& name : names) {
-        found.insert(name, values.stringValue(name));
-    }
-    return found;
-}
-
-// The string values read, as they would be saved again.
-QList<RegistryString> Rewritten(const QHash<QByteArray, std::optional<QByteArray>>& values) {
+// The string values found under those names, as they would be saved again.
+QList<RegistryString> Rewritten(const RegistryKeyValues& values, const QByteArrayList& names) {
     QList<RegistryString> strings;
-    for (auto value = values.begin(); value != values.end(); ++value) {
-        if (value.value() && !EqualFolded(value.key(), kWrittenName)) {
-            strings.append({value.key(), *value.value()});
+    for (const QByteArray& name : names) {
+        const std::optional<QByteArray> data = values.stringValue(name);
+        if (data && !EqualFolded(name, kWrittenName)) {
+            strings.append({name, *data});
         }
     }
     return strings;
@@ -76,9 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteInputFile(file.filePath(), input);
 
     const QByteArrayList lines = SplitLines(input);
-    const QByteArrayList names = ProbeNames(lines);
-    const auto before = StringValues(file, names);
-    QList<RegistryString> written = Rewritten(before);
+    const RegistryKeyValues before = file.readKey();
+    QList<RegistryString> written = Rewritten(before, QuotedNames(lines));
     const RegistryString added{kWrittenName, LongestLine(lines)};
     written.append(added);
 
@@ -86,13 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(FileBytes(file.filePath()) == input, "a refused write leaves the file alone");
         return 0;
     }
-    const RegistryKeyValues reread = file.readKey();
-    Require(reread.stringValue(added.name) == added.data, "a written value reads back");
-    for (auto value = before.begin(); value != before.end(); ++value) {
-        if (!EqualFolded(value.key(), kWrittenName)) {
-            Require(reread.stringValue(value.key()) == value.value(),
-                    "a write keeps every value it was given and every other value");
-        }
-    }
+    RegistryKeyValues expected = before;
+    expected.setString(added.name, added.data);
+    Require(file.readKey() == expected,
+            "a written value reads back and every other value stays as it was");
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "base/Cp1251.h"
 
-#include <QHash>
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdint>
 
 namespace quilmar {
 namespace {
@@ -33,12 +33,20 @@ const DecodeTable& decodeTable() {
     return table;
 }
 
-const QHash<char32_t, char>& encodeTable() {
-    static const QHash<char32_t, char> table = [] {
-        QHash<char32_t, char> result;
+constexpr int kUtf16Units = 0x10000;
+constexpr std::int16_t kUnmappable = -1;
+
+// Every Windows-1251 character lies in the Basic Multilingual Plane, so one UTF-16 unit is
+// enough to look it up; the table is indexed by it.
+using EncodeTable = std::array<std::int16_t, kUtf16Units>;
+
+const EncodeTable& encodeTable() {
+    static const EncodeTable table = [] {
+        EncodeTable result;
+        result.fill(kUnmappable);
         const DecodeTable& decode = decodeTable();
         for (int value = 0; value < kByteValues; ++value) {
-            result.insert(decode[value], static_cast<char>(value));
+            result[decode[value]] = static_cast<std::int16_t>(value);
         }
         return result;
     }();
@@ -49,17 +57,22 @@ const QHash<char32_t, char>& encodeTable() {
 // with '?' in those places.
 template <typename OnUnmappable>
 QByteArray encode(QStringView text, OnUnmappable onUnmappable) {
-    const QHash<char32_t, char>& table = encodeTable();
+    const EncodeTable& table = encodeTable();
     QByteArray result;
     result.reserve(text.size());
-    for (const char32_t codePoint : text.toUcs4()) {
-        const auto found = table.constFind(codePoint);
-        if (found != table.constEnd()) {
-            result.append(found.value());
-        } else {
-            onUnmappable();
-            result.append('?');
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar unit = text[index];
+        const std::int16_t byte = table[unit.unicode()];
+        if (byte != kUnmappable) {
+            result.append(static_cast<char>(byte));
+            continue;
         }
+        // A character beyond the plane is one unmappable character, not two.
+        if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            ++index;
+        }
+        onUnmappable();
+        result.append('?');
     }
     return result;
 }

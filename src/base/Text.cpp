@@ -75,7 +75,7 @@ QByteArray FoldCase(const QByteArray& text) {
     return result;
 }
 
-bool EqualFolded(const QByteArray& left, const QByteArray& right) {
+bool EqualFolded(QByteArrayView left, QByteArrayView right) {
     if (left.size() != right.size()) {
         return false;
     }

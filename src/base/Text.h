@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -15,7 +16,7 @@ QByteArray Trim(const QByteArray& text);
 QByteArray FoldCase(const QByteArray& text);
 char FoldCase(char byte);
 
-bool EqualFolded(const QByteArray& left, const QByteArray& right);
+bool EqualFolded(QByteArrayView left, QByteArrayView right);
 
 // Text typed by a person made safe to stand inside HTML: & < > " become entities.
 QByteArray HtmlEscape(const QByteArray& text);

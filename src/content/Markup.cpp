@@ -32,6 +32,20 @@ const TagEntry& entryFor(QuestionKind kind) {
     return kTags[static_cast<std::size_t>(kind) + 1];
 }
 
+// Where key + "=" last occurs, letter case aside. Every occurrence ends at an "=" and lines
+// hold few of them, so only the text before each "=" is compared, starting from the last.
+// The key is not empty.
+qsizetype lastKeyPosition(const QByteArray& line, QByteArrayView key) {
+    for (qsizetype equals = line.lastIndexOf('='); equals >= key.size();
+         equals = line.lastIndexOf('=', equals - 1)) {
+        const qsizetype start = equals - key.size();
+        if (EqualFolded(QByteArrayView(line).sliced(start, key.size()), key)) {
+            return start;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 QByteArray QuestionKindName(QuestionKind kind) { return entryFor(kind).name; }
@@ -53,17 +67,17 @@ std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line) {
     return std::nullopt;
 }
 
-QByteArray FindKeyValue(const QByteArray& line, const QByteArray& key, bool stopAtSemicolon) {
+QByteArray FindKeyValue(const QByteArray& line, QByteArrayView key, bool stopAtSemicolon) {
     return FindKeyOccurrence(line, key, stopAtSemicolon).value_or(QByteArray());
 }
 
-std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, const QByteArray& key,
+std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, QByteArrayView key,
                                             bool stopAtSemicolon) {
     if (key.isEmpty()) {
         return std::nullopt;
     }
     // Each later occurrence replaces the value, so the last one alone decides.
-    const qsizetype position = FoldCase(line).lastIndexOf(FoldCase(key) + '=');
+    const qsizetype position = lastKeyPosition(line, key);
     if (position < 0) {
         return std::nullopt;
     }
@@ -88,7 +102,8 @@ QByteArray NormaliseSeparators(const QByteArray& text, const QByteArray& separat
     if (!separator.isEmpty()) {
         result.replace(separator, mark);
     }
-    if (!mark.isEmpty()) {
+    // Most texts hold no mark at all: then there are no spaces beside one to remove.
+    if (!mark.isEmpty() && result.contains(mark)) {
         result.replace(mark + ' ', mark);
         result.replace(' ' + mark, mark);
     }

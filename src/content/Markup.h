@@ -32,11 +32,11 @@ std::optional<QuestionTag> ParseQuestionTag(const QByteArray& line);
 // The trimmed value of key + "=" in the line: keys ignore letter case (Cyrillic too) and
 // match anywhere, even inside a longer word; the last occurrence wins; with
 // stopAtSemicolon the value ends at the next ";".
-QByteArray FindKeyValue(const QByteArray& line, const QByteArray& key, bool stopAtSemicolon);
+QByteArray FindKeyValue(const QByteArray& line, QByteArrayView key, bool stopAtSemicolon);
 
 // The same value, or nothing when key + "=" does not occur: tells an absent key from an
 // empty value.
-std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, const QByteArray& key,
+std::optional<QByteArray> FindKeyOccurrence(const QByteArray& line, QByteArrayView key,
                                             bool stopAtSemicolon);
 
 // Turns a separated text into one with marks: drops one trailing separator, trims, replaces

@@ -16,19 +16,19 @@ constexpr qint32 kMaxEnlarge = 100;
 constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
+constexpr qsizetype kLongestTimeOfDay = 8;
 
 // A test parameter in both spellings: wherever the Russian key occurs its value is taken, even
 // an empty one, which leaves the line without a usable value.
-QByteArray headerValue(const QByteArray& line, const char* englishKey, const char16_t* russianKey,
+QByteArray headerValue(const QByteArray& line, const char* englishKey, const QByteArray& russianKey,
                        bool stopAtSemicolon) {
-    std::optional<QByteArray> russian =
-        FindKeyOccurrence(line, Cp1251(russianKey), stopAtSemicolon);
+    std::optional<QByteArray> russian = FindKeyOccurrence(line, russianKey, stopAtSemicolon);
     return russian ? *std::move(russian) : FindKeyValue(line, englishKey, stopAtSemicolon);
 }
 
 struct HeaderParameter {
     const char* englishKey;
-    const char16_t* russianKey;
+    QByteArray russianKey;
     bool stopAtSemicolon;
     // Stores a value when it is usable and says whether it was.
     std::function<bool(const QByteArray& value, TestHeader& header)> store;
@@ -47,15 +47,15 @@ bool storeText(QByteArray TestHeader::*field, const QByteArray& value, TestHeade
 
 const std::array<HeaderParameter, 6>& headerParameters() {
     static const std::array<HeaderParameter, 6> parameters = {{
-        {"Version", u"Версия", false,
+        {"Version", Cp1251(u"Версия"), false,
          [](const QByteArray& value, TestHeader& header) {
              return storeText(&TestHeader::Version, value, header, std::identity{});
          }},
-        {"Group", u"Группа", false,
+        {"Group", Cp1251(u"Группа"), false,
          [](const QByteArray& value, TestHeader& header) {
              return storeText(&TestHeader::Group, value, header, std::identity{});
          }},
-        {"Time", u"Время", true,
+        {"Time", Cp1251(u"Время"), true,
          [](const QByteArray& value, TestHeader& header) {
              const std::optional<qint32> seconds = ParseTimeOfDay(value);
              if (seconds) {
@@ -63,7 +63,7 @@ const std::array<HeaderParameter, 6>& headerParameters() {
              }
              return seconds.has_value();
          }},
-        {"Enlarge", u"Увеличение", false,
+        {"Enlarge", Cp1251(u"Увеличение"), false,
          [](const QByteArray& value, TestHeader& header) {
              const std::optional<qint32> number = ParseInt32(value);
              if (number) {
@@ -71,7 +71,7 @@ const std::array<HeaderParameter, 6>& headerParameters() {
              }
              return number.has_value();
          }},
-        {"Select", u"Выбрать", false,
+        {"Select", Cp1251(u"Выбрать"), false,
          [](const QByteArray& value, TestHeader& header) {
              const std::optional<qint32> number = ParseInt32(value);
              if (number) {
@@ -79,7 +79,7 @@ const std::array<HeaderParameter, 6>& headerParameters() {
              }
              return number.has_value();
          }},
-        {"Description", u"Примечание", false,
+        {"Description", Cp1251(u"Примечание"), false,
          [](const QByteArray& value, TestHeader& header) {
              return storeText(&TestHeader::Description, value, header, ExpandLineBreaks);
          }},
@@ -98,16 +98,45 @@ std::optional<int> parseTimeField(const QByteArray& text, int limit) {
     return value < limit ? std::optional<int>(value) : std::nullopt;
 }
 
+// The Russian words of the question parameters in their byte form, converted once: every
+// question's parameters are read with them.
+struct QuestionParamWords {
+    QByteArray file = Cp1251(u"файл");
+    QByteArray text = Cp1251(u"текст");
+    QByteArray type = Cp1251(u"тип");
+    QByteArray caseSensitive = Cp1251(u"регистр");
+    QByteArray severalAnswers = Cp1251(u"несколько");
+    QByteArray trueCaption = Cp1251(u"истина");
+    QByteArray falseCaption = Cp1251(u"ложь");
+    // A range's two captions default to their own keys' words.
+    QByteArray fromCaption = Cp1251(u"от");
+    QByteArray toCaption = Cp1251(u"до");
+    QByteArray yes = Cp1251(u"да");
+    QByteArray defaultTrueCaption = Cp1251(u"Да");
+    QByteArray defaultFalseCaption = Cp1251(u"Нет");
+};
+
+const QuestionParamWords& questionParamWords() {
+    static const QuestionParamWords words;
+    return words;
+}
+
+QByteArray paramValue(const QByteArray& params, const char* englishKey,
+                      const QByteArray& russianKey) {
+    const QByteArray russian = FindKeyValue(params, russianKey, true);
+    return russian.isEmpty() ? FindKeyValue(params, englishKey, true) : russian;
+}
+
 // An option that either spelling may switch on with its own word.
-bool switchedOn(const QByteArray& params, const char* englishKey, const char16_t* russianKey) {
+bool switchedOn(const QByteArray& params, const char* englishKey, const QByteArray& russianKey) {
     return FindKeyValue(params, englishKey, true) == "yes" ||
-           FindKeyValue(params, Cp1251(russianKey), true) == Cp1251(u"да");
+           FindKeyValue(params, russianKey, true) == questionParamWords().yes;
 }
 
 QByteArray captionOrDefault(const QByteArray& params, const char* englishKey,
-                            const char16_t* russianKey, const char16_t* fallback) {
-    const QByteArray caption = QuestionParamValue(params, englishKey, russianKey);
-    return caption.isEmpty() ? Cp1251(fallback) : caption;
+                            const QByteArray& russianKey, const QByteArray& fallback) {
+    const QByteArray caption = paramValue(params, englishKey, russianKey);
+    return caption.isEmpty() ? fallback : caption;
 }
 
 }  // namespace
@@ -131,6 +160,10 @@ void TestHeaderReader::readLine(const QByteArray& line, TestHeader& header) {
 }
 
 std::optional<qint32> ParseTimeOfDay(const QByteArray& text) {
+    // "hh:mm:ss" is the longest time there is; most lines tried are longer.
+    if (text.size() > kLongestTimeOfDay) {
+        return std::nullopt;
+    }
     const QByteArrayList fields = text.split(':');
     if (fields.size() != 2 && fields.size() != 3) {
         return std::nullopt;
@@ -147,23 +180,25 @@ std::optional<qint32> ParseTimeOfDay(const QByteArray& text) {
 
 QByteArray QuestionParamValue(const QByteArray& params, const char* englishKey,
                               const char16_t* russianKey) {
-    const QByteArray russian = FindKeyValue(params, Cp1251(russianKey), true);
-    return russian.isEmpty() ? FindKeyValue(params, englishKey, true) : russian;
+    return paramValue(params, englishKey, Cp1251(russianKey));
 }
 
 QuestionParams ParseQuestionParams(const QByteArray& params) {
+    const QuestionParamWords& words = questionParamWords();
     QuestionParams result;
-    result.file = QuestionParamValue(params, "file", u"файл");
-    result.text = QuestionParamValue(params, "text", u"текст");
-    const bool typeTwo = FindKeyValue(params, "type", true) == "2" ||
-                         FindKeyValue(params, Cp1251(u"тип"), true) == "2";
+    result.file = paramValue(params, "file", words.file);
+    result.text = paramValue(params, "text", words.text);
+    const bool typeTwo =
+        FindKeyValue(params, "type", true) == "2" || FindKeyValue(params, words.type, true) == "2";
     result.type = typeTwo ? 2 : 1;
-    result.caseSensitive = switchedOn(params, "register", u"регистр");
-    result.severalAnswers = switchedOn(params, "some", u"несколько");
-    result.trueCaption = captionOrDefault(params, "true", u"истина", u"Да");
-    result.falseCaption = captionOrDefault(params, "false", u"ложь", u"Нет");
-    result.fromCaption = captionOrDefault(params, "from", u"от", u"от");
-    result.toCaption = captionOrDefault(params, "to", u"до", u"до");
+    result.caseSensitive = switchedOn(params, "register", words.caseSensitive);
+    result.severalAnswers = switchedOn(params, "some", words.severalAnswers);
+    result.trueCaption =
+        captionOrDefault(params, "true", words.trueCaption, words.defaultTrueCaption);
+    result.falseCaption =
+        captionOrDefault(params, "false", words.falseCaption, words.defaultFalseCaption);
+    result.fromCaption = captionOrDefault(params, "from", words.fromCaption, words.fromCaption);
+    result.toCaption = captionOrDefault(params, "to", words.toCaption, words.toCaption);
     return result;
 }
 

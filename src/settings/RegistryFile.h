@@ -36,6 +36,8 @@ public:
     void remove(const QByteArray& name);
     void clear() { values_.clear(); }
 
+    bool operator==(const RegistryKeyValues& other) const = default;
+
 private:
     QHash<QByteArray, std::optional<QByteArray>> values_;  // by folded name
 };

@@ -34,6 +34,9 @@ TEST(Cp1251Test, CharactersOutsideTheCodePageBecomeQuestionMarksOrAreRefused) {
     const QString text = QStringLiteral(u"ж中x😀");
     EXPECT_EQ(ToCp1251(text), QByteArray("\xE6?x?"));
     EXPECT_FALSE(ToCp1251Exact(text).has_value());
+    // Halves of a pair that stand alone are each one character the code page lacks.
+    const char16_t loneHalves[] = {0xD83D, u'x', 0xDE00, 0};
+    EXPECT_EQ(ToCp1251(QStringView(loneHalves)), QByteArray("?x?"));
 }
 
 TEST(Cp1251Test, ProgramLiteralsConvert) {

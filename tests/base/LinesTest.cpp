@@ -20,6 +20,8 @@ TEST(SplitLinesTest, AcceptsEveryLineEnding) {
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two breaks
         {"a\r", {"a"}},
+        {"a\nb\nc\rd\re", {"a", "b", "c", "d", "e"}},  // several of each kind in turn
+        {"\r\r\n\n", {"", "", ""}},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(SplitLines(testCase.text), testCase.expected)
