@@ -38,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = quilmar::fuzz::InputBytes(data, size);
     CheckPlainText(input);
     CheckCipherText(input);
-    for (const QByteArray& line : quilmar::SplitLines(input)) {
-        CheckCipherText(line);
+    const QByteArrayList lines = quilmar::SplitLines(input);
+    // An input of one line without a break is that line, checked just above.
+    if (lines != QByteArrayList{input}) {
+        for (const QByteArray& line : lines) {
+            CheckCipherText(line);
+        }
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 # Builds the fuzzers with clang in build-fuzz and runs each for SECONDS (default 60) on its
 # corpus, printing the executions and the result per fuzzer. The seeds come from the normal
 # build (built first, in build/), a crash's input is kept in build-fuzz/crashes/, and the
-# script fails when any fuzzer found something.
+# script fails when any fuzzer found something. Fuzzers run side by side, one per processor
+# (QUILMAR_FUZZ_JOBS sets another number).
 set -euo pipefail
 
 readonly SOURCE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,9 +11,14 @@ readonly SEED_BUILD_DIR="$SOURCE_DIR/build"
 readonly FUZZ_DIR="$SOURCE_DIR/build-fuzz"
 readonly CRASH_DIR="$FUZZ_DIR/crashes"
 readonly SECONDS_PER_FUZZER="${1:-60}"
+readonly JOBS="${QUILMAR_FUZZ_JOBS:-$(nproc)}"
 
 if ! [[ "$SECONDS_PER_FUZZER" =~ ^[1-9][0-9]*$ ]] || [ "$#" -gt 1 ]; then
     echo "Usage: $0 [SECONDS]" >&2
+    exit 2
+fi
+if ! [[ "$JOBS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "QUILMAR_FUZZ_JOBS must be a positive number" >&2
     exit 2
 fi
 
@@ -44,11 +50,13 @@ scratch="$(mktemp -d "$scratch_base/quilmar-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 
 # Runs one fuzzer on its working corpus (the seeds copied in, the corpus kept and grown under
-# build-fuzz) and prints its line of the summary; fails when it found something.
+# build-fuzz) and writes its lines of the summary to build-fuzz/logs/<fuzzer>.summary; fails
+# when it found something.
 run_fuzzer() {
     local name="$1"
     local corpus="$FUZZ_DIR/corpus/$name"
     local log="$FUZZ_DIR/logs/$name.log"
+    local summary="$FUZZ_DIR/logs/$name.summary"
     mkdir -p "$corpus"
     cp -r "$FUZZ_DIR/seeds/$name/." "$corpus/"
     local status=0
@@ -58,20 +66,36 @@ run_fuzzer() {
     local executions
     executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     if [ "$status" -eq 0 ]; then
-        printf '%-20s %12s executions  no crash\n' "$name" "${executions:-?}"
+        printf '%-20s %12s executions  no crash\n' "$name" "${executions:-?}" >"$summary"
         return 0
     fi
-    printf '%-20s %12s executions  FOUND A FAULT (exit %s), see %s\n' "$name" "${executions:-?}" \
-        "$status" "$log"
-    grep -a -m 1 -E 'Property broken|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
-    grep -a 'Test unit written to' "$log" | sed 's/^/    /' || true
+    {
+        printf '%-20s %12s executions  FOUND A FAULT (exit %s), see %s\n' "$name" \
+            "${executions:-?}" "$status" "$log"
+        grep -a -m 1 -E 'Property broken|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
+        grep -a 'Test unit written to' "$log" | sed 's/^/    /' || true
+    } >"$summary"
     return 1
 }
 
-echo "== Fuzzing each target for $SECONDS_PER_FUZZER s =="
+echo "== Fuzzing each target for $SECONDS_PER_FUZZER s, $JOBS at a time =="
+rm -f "$FUZZ_DIR"/logs/*.summary
 failed=0
+running=0
 for name in "${fuzzers[@]}"; do
-    run_fuzzer "$name" || failed=1
+    if [ "$running" -ge "$JOBS" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    run_fuzzer "$name" &
+    running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+for name in "${fuzzers[@]}"; do
+    cat "$FUZZ_DIR/logs/$name.summary"
 done
 if [ "$failed" -ne 0 ]; then
     echo "Inputs that made a fuzzer fail are kept in $CRASH_DIR" >&2

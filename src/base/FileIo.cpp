@@ -59,7 +59,9 @@ bool isTemporaryOf(const QString& name, const QString& targetName) {
 void removeAbandonedTemporaries(const QString& target) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // A folder of a thousand tests is listed on every save: the order does not matter here.
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : names) {
         if (!isTemporaryOf(name, info.fileName())) {
             continue;

@@ -51,9 +51,13 @@ constexpr ByteTable makeFoldTable() {
 
 constexpr ByteTable kFoldTable = makeFoldTable();
 
-}  // namespace
+// What is left of a text once the blanks at both ends are gone.
+struct TrimmedSpan {
+    qsizetype begin = 0;
+    qsizetype length = 0;
+};
 
-QByteArray Trim(const QByteArray& text) {
+TrimmedSpan trimmedSpan(QByteArrayView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin])) {
@@ -62,7 +66,20 @@ QByteArray Trim(const QByteArray& text) {
     while (end > begin && isBlank(text[end - 1])) {
         --end;
     }
-    return text.mid(begin, end - begin);
+    return {begin, end - begin};
+}
+
+}  // namespace
+
+QByteArray Trim(const QByteArray& text) {
+    // A text that is already trimmed is shared, not copied.
+    const TrimmedSpan span = trimmedSpan(text);
+    return text.mid(span.begin, span.length);
+}
+
+QByteArrayView TrimmedView(QByteArrayView text) {
+    const TrimmedSpan span = trimmedSpan(text);
+    return text.sliced(span.begin, span.length);
 }
 
 char FoldCase(char byte) { return static_cast<char>(kFoldTable[static_cast<unsigned char>(byte)]); }

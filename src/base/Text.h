@@ -10,6 +10,8 @@ namespace quilmar {
 // Removes every byte up to 0x20 (spaces and control characters) at both ends, the way
 // test text has always been trimmed; Cyrillic bytes above 0x7F are kept.
 QByteArray Trim(const QByteArray& text);
+// The same part of the text, without a copy: for parsers that keep only some of what they trim.
+QByteArrayView TrimmedView(QByteArrayView text);
 
 // Lower-case form for comparisons without regard to letter case: Latin letters and the
 // Cyrillic letters of Windows-1251, Ё/ё and the other non-Russian ones included.

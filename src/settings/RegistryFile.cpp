@@ -43,6 +43,7 @@ std::optional<qsizetype> parseQuoted(const QByteArray& line, qsizetype position,
         return std::nullopt;
     }
     text.clear();
+    text.reserve(line.size() - position);
     for (++position; position < line.size(); ++position) {
         const char byte = line[position];
         if (byte == '"') {
@@ -66,7 +67,7 @@ qsizetype skipSpaces(const QByteArray& line, qsizetype position) {
 }
 
 // A typed value such as dword:0000001a, hex:01,02 or hex(2):41,00.
-bool isTypedData(const QByteArray& data) {
+bool isTypedData(QByteArrayView data) {
     const qsizetype colon = data.indexOf(':');
     if (colon <= 0) {
         return false;
@@ -93,7 +94,7 @@ std::optional<ParsedValue> parseValueLine(const QByteArray& line) {
         return std::nullopt;
     }
     position = skipSpaces(line, *position + 1);
-    const QByteArray rest = line.mid(*position);
+    const QByteArrayView rest = QByteArrayView(line).sliced(*position);
     if (rest.startsWith('"')) {
         const std::optional<qsizetype> end = parseQuoted(line, *position, parsed.data);
         if (!end || !Trim(line.mid(*end)).isEmpty()) {
@@ -123,6 +124,17 @@ SectionEffect classifySection(const QByteArray& header) {
         return coversOwn ? SectionEffect::DeletesOwn : SectionEffect::Foreign;
     }
     return FoldCase(inner) == ownPath ? SectionEffect::Own : SectionEffect::Foreign;
+}
+
+// The lines of the file as arrays that share its bytes rather than copy them, so they must
+// not outlive the bytes. Reading every line of the file into an array of its own was the
+// larger part of reading the settings.
+QByteArrayList sharedLines(const QByteArray& bytes) {
+    QByteArrayList lines;
+    ForEachLine(bytes, [&lines](QByteArrayView line) {
+        lines.append(QByteArray::fromRawData(line.data(), line.size()));
+    });
+    return lines;
 }
 
 bool endsInContinuation(const QByteArray& line) { return Trim(line).endsWith('\\'); }
@@ -170,22 +182,25 @@ ScannedFile scan(const QByteArrayList& lines) {
     return scanned;
 }
 
-QByteArray escapeQuoted(const QByteArray& text) {
-    QByteArray escaped;
-    escaped.reserve(text.size() + 2);
-    escaped.append('"');
+void appendQuoted(QByteArray& line, const QByteArray& text) {
+    line.append('"');
     for (const char byte : text) {
         if (byte == '\\' || byte == '"') {
-            escaped.append('\\');
+            line.append('\\');
         }
-        escaped.append(byte);
+        line.append(byte);
     }
-    escaped.append('"');
-    return escaped;
+    line.append('"');
 }
 
 QByteArray valueLine(const RegistryString& value) {
-    return escapeQuoted(value.name) + '=' + escapeQuoted(value.data);
+    QByteArray line;
+    // Two quotes each, the "=", and room for a few escapes.
+    line.reserve(value.name.size() + value.data.size() + 16);
+    appendQuoted(line, value.name);
+    line.append('=');
+    appendQuoted(line, value.data);
+    return line;
 }
 
 bool fitsOnOneLine(const RegistryString& value) {
@@ -277,7 +292,7 @@ RegistryKeyValues RegistryFile::readKey() const {
     if (!file.bytes) {
         return key;
     }
-    for (const ScannedValue& scanned : scan(SplitLines(*file.bytes)).ownValues) {
+    for (const ScannedValue& scanned : scan(sharedLines(*file.bytes)).ownValues) {
         const ParsedValue& value = scanned.value;
         switch (value.kind) {
             case ParsedValue::Kind::String:
@@ -308,7 +323,7 @@ bool RegistryFile::writeStrings(const QList<RegistryString>& values, QString* er
     if (!file.bytes && !file.missing) {
         return fail(file.error);
     }
-    QByteArrayList lines = file.bytes ? SplitLines(*file.bytes) : QByteArrayList{};
+    QByteArrayList lines = file.bytes ? sharedLines(*file.bytes) : QByteArrayList{};
     if (lines.isEmpty()) {
         lines = {kFileHeader, QByteArray()};
     }

@@ -75,28 +75,29 @@ struct IniEntry {
 };
 
 std::optional<QByteArray> sectionName(const QByteArray& line) {
-    const QByteArray trimmed = Trim(line);
+    const QByteArrayView trimmed = TrimmedView(line);
     const qsizetype close = trimmed.indexOf(']');
     if (!trimmed.startsWith('[') || close < 0) {
         return std::nullopt;
     }
-    return Trim(trimmed.mid(1, close - 1));
+    return TrimmedView(trimmed.sliced(1, close - 1)).toByteArray();
 }
 
 std::optional<IniEntry> parseEntry(const QByteArray& line) {
-    const QByteArray trimmed = Trim(line);
+    const QByteArrayView trimmed = TrimmedView(line);
     const qsizetype equals = line.indexOf('=');
     if (trimmed.startsWith(';') || trimmed.startsWith('[') || equals < 0) {
         return std::nullopt;
     }
-    IniEntry entry{Trim(line.left(equals)), {}, equals + 1};
-    if (entry.key.isEmpty()) {
+    const QByteArrayView key = TrimmedView(QByteArrayView(line).first(equals));
+    if (key.isEmpty()) {
         return std::nullopt;
     }
+    IniEntry entry{key.toByteArray(), {}, equals + 1};
     while (entry.valueStart < line.size() && isBlank(line[entry.valueStart])) {
         ++entry.valueStart;
     }
-    entry.value = Trim(line.mid(entry.valueStart));
+    entry.value = TrimmedView(QByteArrayView(line).sliced(entry.valueStart)).toByteArray();
     return entry;
 }
 
