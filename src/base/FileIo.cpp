@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -50,22 +52,32 @@ QString randomSuffix() {
 
 bool lockExclusively(const QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0; }
 
-bool isTemporaryOf(const QString& name, const QString& targetName) {
-    return name.size() == targetName.size() + kTemporaryMarker.size() + kTemporarySuffixLength &&
-           name.startsWith(targetName) && name.mid(targetName.size()).startsWith(kTemporaryMarker);
+// The folder's entries are compared by name only, with no look at each file: a folder of a
+// thousand tests is listed on every save.
+QStringList temporaryNamesOf(const QFileInfo& target) {
+    const QByteArray prefix = QFile::encodeName(target.fileName() + kTemporaryMarker);
+    const std::size_t nameLength = static_cast<std::size_t>(prefix.size()) + kTemporarySuffixLength;
+    QStringList names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(
+        ::opendir(QFile::encodeName(target.absolutePath()).constData()), ::closedir);
+    if (!folder) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const bool temporary = std::strlen(entry->d_name) == nameLength &&
+                               std::memcmp(entry->d_name, prefix.constData(), prefix.size()) == 0;
+        if (temporary) {
+            names.append(QFile::decodeName(entry->d_name));
+        }
+    }
+    return names;
 }
 
 // Only a temporary whose lock can be taken is abandoned: a live writer still holds its own.
 void removeAbandonedTemporaries(const QString& target) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
-    // A folder of a thousand tests is listed on every save: the order does not matter here.
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString& name : names) {
-        if (!isTemporaryOf(name, info.fileName())) {
-            continue;
-        }
+    for (const QString& name : temporaryNamesOf(info)) {
         QFile leftover(folder.filePath(name));
         if (leftover.open(QIODevice::ReadOnly) && lockExclusively(leftover)) {
             leftover.remove();

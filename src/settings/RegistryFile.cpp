@@ -210,26 +210,34 @@ bool fitsOnOneLine(const RegistryString& value) {
     return !value.name.isEmpty() && !hasLineBreak(value.name) && !hasLineBreak(value.data);
 }
 
+// Where each value of the key stands in ownValues, by folded name (a name may occur more than
+// once). Saving every setting looks up every name, so pairs are not compared one by one.
+QHash<QByteArray, QList<qsizetype>> occurrencesByName(const ScannedFile& scanned) {
+    QHash<QByteArray, QList<qsizetype>> occurrences;
+    for (qsizetype index = 0; index < scanned.ownValues.size(); ++index) {
+        occurrences[FoldCase(scanned.ownValues[index].value.name)].append(index);
+    }
+    return occurrences;
+}
+
 // The lines of the file with the values set: existing lines of a value are rewritten in
 // place, new values join the last live section of the key, or a new section at the end.
 QByteArrayList withValues(const QByteArrayList& lines, const QList<RegistryString>& values) {
     const ScannedFile scanned = scan(lines);
+    const QHash<QByteArray, QList<qsizetype>> occurrences = occurrencesByName(scanned);
     QHash<qsizetype, QByteArray> replacedLines;
     QSet<qsizetype> droppedLines;
     QByteArrayList newLines;
     for (const RegistryString& value : values) {
-        bool found = false;
-        for (const ScannedValue& existing : scanned.ownValues) {
-            if (!EqualFolded(existing.value.name, value.name)) {
-                continue;
-            }
-            found = true;
+        const QList<qsizetype> found = occurrences.value(FoldCase(value.name));
+        for (const qsizetype index : found) {
+            const ScannedValue& existing = scanned.ownValues[index];
             replacedLines.insert(existing.firstLine, valueLine(value));
             for (qsizetype line = existing.firstLine + 1; line <= existing.lastLine; ++line) {
                 droppedLines.insert(line);
             }
         }
-        if (!found) {
+        if (found.isEmpty()) {
             newLines.append(valueLine(value));
         }
     }
