@@ -82,17 +82,20 @@ echo "== Fuzzing each target for $SECONDS_PER_FUZZER s, $JOBS at a time =="
 rm -f "$FUZZ_DIR"/logs/*.summary
 failed=0
 running=0
+# Waits for whichever fuzzer ends first and notes whether it found something.
+wait_for_one() {
+    wait -n || failed=1
+    running=$((running - 1))
+}
 for name in "${fuzzers[@]}"; do
     if [ "$running" -ge "$JOBS" ]; then
-        wait -n || failed=1
-        running=$((running - 1))
+        wait_for_one
     fi
     run_fuzzer "$name" &
     running=$((running + 1))
 done
 while [ "$running" -gt 0 ]; do
-    wait -n || failed=1
-    running=$((running - 1))
+    wait_for_one
 done
 for name in "${fuzzers[@]}"; do
     cat "$FUZZ_DIR/logs/$name.summary"
