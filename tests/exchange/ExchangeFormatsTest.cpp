@@ -8,10 +8,14 @@
 #include "content/TestLoader.h"
 #include "exchange/AikenFormat.h"
 #include "exchange/ExchangeFormats.h"
+#include "exchange/ExtractedFiles.h"
 #include "exchange/GiftFormat.h"
 #include "exchange/MoodleXmlFormat.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -473,21 +477,130 @@ TEST(BadInputTest, AByteOrderMarkAndOldLineEndsReadAsPlainLineFeeds) {
     }
 }
 
-TEST(BankPicturesTest, TwoDifferentPicturesOfOneNameGetTwoNames) {
-    QuestionBank bank;
-    bank.questions = {BankQuestion{}, BankQuestion{}, BankQuestion{}};
-    bank.questions[0].pictureName = bank.questions[1].pictureName = bank.questions[2].pictureName =
-        QStringLiteral("pic.png");
-    bank.questions[0].pictureBytes = bank.questions[2].pictureBytes = "first";
-    bank.questions[1].pictureBytes = "second";
+// Files taken out of a bank land beside the test under names that hold nothing else: each
+// case places pictures into a folder holding some files and names what each question refers
+// to, what the folder holds afterwards and what is reported.
+struct PlacementCase {
+    const char* name;
+    QList<std::pair<QString, QByteArray>> folderHolds;
+    QList<std::pair<QString, QByteArray>> bankCarries;
+    QStringList referredTo;
+    QList<std::pair<QString, QByteArray>> folderHoldsAfter;  // besides what it held
+    QStringList reported;
+};
+
+const PlacementCase kPlacements[] = {
+    {"a free name", {}, {{"pic.png", "A"}}, {"pic.png"}, {{"pic.png", "A"}}, {}},
+    {"two pictures of one name in the bank",
+     {},
+     {{"pic.png", "A"}, {"pic.png", "B"}, {"pic.png", "A"}},
+     {"pic.png", "pic-2.png", "pic.png"},
+     {{"pic.png", "A"}, {"pic-2.png", "B"}},
+     {"вопрос 2: файл «pic.png» записан как «pic-2.png»: другой файл банка уже носит это имя"}},
+    {"names that differ in letter case only",
+     {},
+     {{"Pic.png", "A"}, {"pic.PNG", "B"}, {"PIC.png", "A"}},
+     {"Pic.png", "pic-2.PNG", "Pic.png"},
+     {{"Pic.png", "A"}, {"pic-2.PNG", "B"}},
+     {"вопрос 2: файл «pic.PNG» записан как «pic-2.PNG»: другой файл банка уже носит это имя",
+      "вопрос 3: файл «PIC.png» записан как «Pic.png»: тот же файл уже записан под этим именем"}},
+    {"a different file of the name in the folder",
+     {{"1.png", "old"}, {"1-2.png", "older"}},
+     {{"1.png", "new"}, {"1.png", "new"}},
+     {"1-3.png", "1-3.png"},
+     {{"1-3.png", "new"}},
+     {"вопрос 1: файл «1.png» записан как «1-3.png»: в папке уже есть другой файл с этим "
+      "именем",
+      "вопрос 2: файл «1.png» записан как «1-3.png»: в папке уже есть другой файл с этим "
+      "именем"}},
+    {"the very same file in the folder",
+     {{"1.png", "same"}},
+     {{"1.png", "same"}},
+     {"1.png"},
+     {},
+     {}},
+    {"the bank's own name",
+     {{"bank.xml", "<quiz/>"}},
+     {{"bank.xml", "<quiz/>"}},
+     {"bank-2.xml"},
+     {{"bank-2.xml", "<quiz/>"}},
+     {"вопрос 1: файл «bank.xml» записан как «bank-2.xml»: так называется сам банк"}},
+    {"the test's name, not written yet",
+     {},
+     {{"out.qlm", "picture"}},
+     {"out-2.qlm"},
+     {{"out-2.qlm", "picture"}},
+     {"вопрос 1: файл «out.qlm» записан как «out-2.qlm»: так называется записываемый тест"}},
+};
+
+TEST(ExtractedFilesTest, EachFileGetsANameThatHoldsNothingElse) {
+    for (const PlacementCase& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        const test::TempFolder folder;
+        for (const auto& [name, bytes] : placement.folderHolds) {
+            folder.write(name, bytes);
+        }
+        const QStringList before = folder.entries();
+        ExtractedFiles files(folder.path(QString()), folder.path(QStringLiteral("bank.xml")),
+                             folder.path(QStringLiteral("out.qlm")));
+        QuestionBank bank;
+        for (const auto& [name, bytes] : placement.bankCarries) {
+            BankQuestion question;
+            question.position = QStringLiteral("вопрос %1").arg(bank.questions.size() + 1);
+            question.pictureName = name;
+            question.pictureBytes = bytes;
+            bank.questions.append(question);
+        }
+        ExchangeReport report;
+        PlaceBankPictures(bank, files, report);
+        QStringList referredTo;
+        for (const BankQuestion& question : bank.questions) {
+            referredTo.append(question.pictureName);
+        }
+        EXPECT_EQ(referredTo, placement.referredTo);
+        EXPECT_EQ(reasons(report), placement.reported);
+        QString error;
+        ASSERT_TRUE(files.write(error)) << error.toStdString();
+        for (const auto& [name, bytes] : placement.folderHolds) {
+            EXPECT_EQ(folder.read(name), bytes) << name.toStdString();
+        }
+        QStringList after = before;
+        for (const auto& [name, bytes] : placement.folderHoldsAfter) {
+            EXPECT_EQ(folder.read(name), bytes) << name.toStdString();
+            after.append(name);
+        }
+        after.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(folder.entries(), after);
+    }
+}
+
+TEST(ExtractedFilesTest, ALinkAtTheNameKeepsTheNameTaken) {
+    const test::TempFolder folder;
+    const QString outside = folder.path(QStringLiteral("outside.png"));
+    ASSERT_TRUE(QFile::link(outside, folder.path(QStringLiteral("pic.png"))));
+    ExtractedFiles files(folder.path(QString()), QString(), QString());
     ExchangeReport report;
-    const QList<BankPicture> pictures = TakeBankPictures(bank, report);
-    ASSERT_EQ(pictures.size(), 2);
-    EXPECT_EQ(pictures[1].fileName, QStringLiteral("pic-2.png"));
-    EXPECT_EQ(pictures[1].bytes, QByteArray("second"));
-    EXPECT_EQ(bank.questions[1].pictureName, QStringLiteral("pic-2.png"));
-    EXPECT_EQ(bank.questions[2].pictureName, QStringLiteral("pic.png"));
-    EXPECT_EQ(report.size(), 1);
+    EXPECT_EQ(files.place(QStringLiteral("pic.png"), "A", QString(), report),
+              QStringLiteral("pic-2.png"));
+    QString error;
+    ASSERT_TRUE(files.write(error));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+}
+
+// A file that appears between placing and writing is kept; what this write created is
+// removed again.
+TEST(ExtractedFilesTest, AFileThatAppearsMeanwhileFailsTheWriteAndIsKept) {
+    const test::TempFolder folder;
+    ExtractedFiles files(folder.path(QString()), QString(), QString());
+    ExchangeReport report;
+    files.place(QStringLiteral("a.png"), "A", QString(), report);
+    files.place(QStringLiteral("b.png"), "B", QString(), report);
+    folder.write(QStringLiteral("b.png"), "theirs");
+    QString error;
+    EXPECT_FALSE(files.write(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("b.png"))) << error.toStdString();
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("b.png")});
+    EXPECT_EQ(folder.read(QStringLiteral("b.png")), QByteArray("theirs"));
 }
 
 }  // namespace
