@@ -205,7 +205,10 @@ private:
             parsed.text = parsed.text.mid(weight.capturedLength());
         }
         if (const qsizetype feedback = findUnescaped(parsed.text, u"#", 0); feedback >= 0) {
-            note(block.lineAt(offset), FeedbackLeftOutReason());
+            // The platform writes "#" after every answer, even without feedback.
+            if (!unescaped(parsed.text.mid(feedback + 1)).isEmpty()) {
+                note(block.lineAt(offset), FeedbackLeftOutReason());
+            }
             parsed.text = parsed.text.left(feedback);
         }
         if (unescaped(parsed.text).isEmpty()) {
@@ -327,20 +330,14 @@ private:
         return true;
     }
 
-    // "a..b", "value:tolerance" or "value", alone or as several "=" answers.
+    // "a..b", "value:tolerance" or "value", alone or as several "=" answers. Everything from
+    // the first "~" on is the answer for any other number ("~#feedback" as the platform
+    // writes it), which the test marks wrong anyway.
     bool readNumerical(BankQuestion& question, const GiftBlock& block, qsizetype base,
                        const QString& answers) {
         question.kind = QuestionKind::Belong;
-        if (findUnescaped(answers, u"=~", 0) < 0) {
-            GiftItem only{u'=', std::nullopt, answers, base};
-            if (const qsizetype feedback = findUnescaped(answers, u"#", 0); feedback >= 0) {
-                note(block.lineAt(base), FeedbackLeftOutReason());
-                only.text = answers.left(feedback);
-            }
-            question.intervals.append(interval(block, only));
-            return true;
-        }
-        for (const GiftItem& item : items(block, base, answers)) {
+        const qsizetype otherwise = findUnescaped(answers, u"~", 0);
+        for (const GiftItem& item : numericalItems(block, base, answers.left(otherwise))) {
             if (carriesWholeMark(item)) {
                 question.intervals.append(interval(block, item));
             } else {
@@ -349,7 +346,32 @@ private:
                          .arg(unescaped(item.text), ExchangeNumber(item.weight.value_or(0))));
             }
         }
+        if (otherwise >= 0) {
+            note(block.lineAt(base + otherwise),
+                 QStringLiteral("ответ на любое другое число («~») не перенесён: в тесте такой "
+                                "ответ и так неверен"));
+        }
         return !question.intervals.isEmpty();
+    }
+
+    // The first answer may go without its "=".
+    std::vector<GiftItem> numericalItems(const GiftBlock& block, qsizetype base,
+                                         const QString& graded) {
+        const qsizetype firstMark = findUnescaped(graded, u"=", 0);
+        const QString lead = graded.left(firstMark);
+        if (lead.trimmed().isEmpty() && firstMark < 0) {
+            fail(block.lineAt(base), QStringLiteral("у числового вопроса нет ответа"));
+        }
+        std::vector<GiftItem> found;
+        if (!lead.trimmed().isEmpty()) {
+            found.push_back(item(block, base, u'=' + lead));
+        }
+        if (firstMark >= 0) {
+            const std::vector<GiftItem> marked =
+                items(block, base + firstMark, graded.mid(firstMark));
+            found.insert(found.end(), marked.cbegin(), marked.cend());
+        }
+        return found;
     }
 
     NumberInterval interval(const GiftBlock& block, const GiftItem& item) {

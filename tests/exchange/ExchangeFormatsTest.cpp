@@ -344,6 +344,54 @@ TEST(ExchangeReportTest, WhatTheTestCannotHoldIsReportedOnImport) {
     }
 }
 
+// Numerical and short answers as the platform's own GIFT export writes them ("#" after every
+// answer, "=%0%" answers, "~#feedback" for any other number) are read, and what the test
+// cannot hold is reported.
+struct PlatformFormCase {
+    const char* name;
+    const char* content;
+    QStringList markup;
+    QStringList reported;
+};
+
+const QString kOtherNumberLeftOut = QStringLiteral(
+    ": ответ на любое другое число («~») не перенесён: в тесте такой ответ и так неверен");
+
+const PlatformFormCase kPlatformForms[] = {
+    {"catch-all after a tolerance",
+     "Q {#3:2~#Completely wrong}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"catch-all without feedback",
+     "Q {#1..5 ~}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"numerical export",
+     "Q {#\n\t=%100%3:2#\n\t=%0%10:0#Close\n\t~#Wrong\n}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 3: отзыв к ответу не перенесён",
+      "строка 3: числовой ответ «10:0» с весом 0% не перенесён", "строка 4" + kOtherNumberLeftOut}},
+    {"first answer without its mark",
+     "Q {#3:2 =%100%7 ~#Wrong}",
+     {"", "{Q=belong}Q", "{S}some=yes", "1<>5;7<>7"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"short-answer export",
+     "Q {\n\t=%100%Paris#\n\t=%0%London#No\n}",
+     {"", "{Q=input}Q", "Paris"},
+     {"строка 3: отзыв к ответу не перенесён",
+      "строка 3: ответ «London» с весом 0% не перенесён: в тесте ответ либо верен, либо нет"}},
+};
+
+TEST(GiftPlatformFormsTest, NumericalAndShortAnswerExportsAreRead) {
+    for (const PlatformFormCase& form : kPlatformForms) {
+        SCOPED_TRACE(form.name);
+        const Imported imported = import(ExchangeFormat::Gift, form.content);
+        EXPECT_EQ(imported.error, QString());
+        EXPECT_EQ(imported.markup, form.markup);
+        EXPECT_EQ(reasons(imported.report), form.reported);
+    }
+}
+
 QByteArray dataFile(const char* name) {
     const QString path =
         QDir(QString::fromUtf8(QUILMAR_EXCHANGE_DATA)).filePath(QString::fromUtf8(name));
@@ -424,6 +472,8 @@ const BadInputCase kBadInputs[] = {
     {"empty answer", ExchangeFormat::Gift, "Вопрос {=a ~ }", "строка 1: пустой ответ"},
     {"answers without marks", ExchangeFormat::Gift, "Вопрос {a b}",
      "строка 1: ответ должен начинаться с «=» или «~»"},
+    {"numerical with only the catch-all", ExchangeFormat::Gift, "Вопрос {#~#Неверно}",
+     "строка 1: у числового вопроса нет ответа"},
     {"not UTF-8", ExchangeFormat::Gift, "Вопрос {T}\n\n\xC0\xEF\xF0 {T}",
      "строка 3: текст не в UTF-8"},
     {"Aiken without answer", ExchangeFormat::Aiken, "Q\nA. a\nB. b\n",
