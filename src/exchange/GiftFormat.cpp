@@ -144,33 +144,61 @@ private:
         }
         BankQuestion question;
         question.position = LinePosition(block.firstLine);
-        question.text = questionText(block, text.left(open), text.mid(close + 1));
-        if (readAnswers(question, block, open + 1, text.mid(open + 1, close - open - 1))) {
+        bool html = false;
+        question.text = questionText(block, text.left(open), text.mid(close + 1), html);
+        if (readAnswers(question, block, open + 1, text.mid(open + 1, close - open - 1), html)) {
             bank_.questions.append(std::move(question));
         }
     }
 
-    // The title is dropped; a text after the answers makes a question with a gap.
-    QString questionText(const GiftBlock& block, QString before, const QString& after) {
-        static const QRegularExpression kTitle(QStringLiteral("^\\s*::(.*?[^\\\\])::"),
-                                               QRegularExpression::DotMatchesEverythingOption);
+    // The "[html]", "[moodle]", "[plain]" or "[markdown]" a text starts with, taken off it.
+    static QString takeFormat(QString& text) {
         static const QRegularExpression kFormat(
             QStringLiteral("^\\s*\\[(html|moodle|plain|markdown)\\]"));
+        const QRegularExpressionMatch format = kFormat.match(text);
+        text.remove(0, format.capturedLength());
+        return format.captured(1);
+    }
+
+    static bool isHtml(const QString& format) { return format == QLatin1String("html"); }
+
+    // The plain text of an HTML text at `line`, reporting formatting and pictures it loses.
+    QString plainFromHtml(qsizetype line, const QString& html, const QString& where) {
+        bool formattingDropped = false;
+        bool pictureDropped = false;
+        QString text = PlainTextFromHtml(html, &formattingDropped, &pictureDropped);
+        if (formattingDropped) {
+            note(line, QStringLiteral("оформление HTML в %1 снято").arg(where));
+        }
+        if (pictureDropped) {
+            note(line, QStringLiteral("рисунок (<img>) в %1 не перенесён: файла рисунка в GIFT "
+                                      "нет")
+                           .arg(where));
+        }
+        return text;
+    }
+
+    // A choice answer or the left side of a pair: HTML when its own format or, without one,
+    // the question's says so.
+    QString answerText(qsizetype line, QString written, bool htmlQuestion) {
+        const QString format = takeFormat(written);
+        const QString text = unescaped(written);
+        return (format.isEmpty() ? htmlQuestion : isHtml(format))
+                   ? plainFromHtml(line, text, QStringLiteral("ответе"))
+                   : text;
+    }
+
+    // The title is dropped; a text after the answers makes a question with a gap.
+    QString questionText(const GiftBlock& block, QString before, const QString& after, bool& html) {
+        static const QRegularExpression kTitle(QStringLiteral("^\\s*::(.*?[^\\\\])::"),
+                                               QRegularExpression::DotMatchesEverythingOption);
         before.remove(kTitle);
-        const QRegularExpressionMatch format = kFormat.match(before);
-        before.remove(kFormat);
+        html = isHtml(takeFormat(before));
         QString text = unescaped(before);
         if (!unescaped(after).isEmpty()) {
             text += QStringLiteral(" _____ ") + unescaped(after);
         }
-        if (format.captured(1) == QLatin1String("html")) {
-            bool dropped = false;
-            text = PlainTextFromHtml(text, &dropped);
-            if (dropped) {
-                note(block.firstLine, QStringLiteral("оформление HTML в тексте вопроса снято"));
-            }
-        }
-        return text;
+        return html ? plainFromHtml(block.firstLine, text, QStringLiteral("тексте вопроса")) : text;
     }
 
     static std::optional<double> parseNumber(const QString& text) {
@@ -217,8 +245,9 @@ private:
         return parsed;
     }
 
+    // Choice answers and the left sides of pairs are HTML by default in an HTML question.
     bool readAnswers(BankQuestion& question, const GiftBlock& block, qsizetype base,
-                     const QString& answers) {
+                     const QString& answers, bool htmlQuestion) {
         const QString trimmed = answers.trimmed();
         if (trimmed.isEmpty()) {
             note(block.firstLine,
@@ -236,12 +265,12 @@ private:
         const bool anyWrong = std::any_of(parsed.cbegin(), parsed.cend(),
                                           [](const GiftItem& item) { return item.marker == u'~'; });
         if (anyWrong) {
-            return readChoice(question, block, parsed);
+            return readChoice(question, block, parsed, htmlQuestion);
         }
         const bool anyPair = std::any_of(parsed.cbegin(), parsed.cend(), [](const GiftItem& item) {
             return item.text.contains(QLatin1String("->"));
         });
-        return anyPair ? readMatching(question, block, parsed)
+        return anyPair ? readMatching(question, block, parsed, htmlQuestion)
                        : readShortAnswer(question, block, parsed);
     }
 
@@ -267,7 +296,7 @@ private:
     // A choice with the whole mark makes single choice; otherwise the positive weights tell
     // the right answers of multiple choice.
     bool readChoice(BankQuestion& question, const GiftBlock& block,
-                    const std::vector<GiftItem>& parsed) {
+                    const std::vector<GiftItem>& parsed, bool htmlQuestion) {
         const bool single = std::any_of(parsed.cbegin(), parsed.cend(), carriesWholeMark);
         question.kind = single ? QuestionKind::Single : QuestionKind::Multiple;
         for (const GiftItem& item : parsed) {
@@ -280,7 +309,7 @@ private:
                                     "либо нет")
                          .arg(ExchangeNumber(*item.weight)));
             }
-            question.answers.append(unescaped(item.text));
+            question.answers.append(answerText(block.lineAt(item.offset), item.text, htmlQuestion));
             question.right.append(right);
         }
         return true;
@@ -303,7 +332,7 @@ private:
     }
 
     bool readMatching(BankQuestion& question, const GiftBlock& block,
-                      const std::vector<GiftItem>& parsed) {
+                      const std::vector<GiftItem>& parsed, bool htmlQuestion) {
         question.kind = QuestionKind::Match;
         for (const GiftItem& item : parsed) {
             const qsizetype arrow = item.text.indexOf(QLatin1String("->"));
@@ -311,7 +340,8 @@ private:
                 fail(block.lineAt(item.offset),
                      QStringLiteral("в сопоставлении каждая пара пишется «=левое -> правое»"));
             }
-            const QString left = unescaped(item.text.left(arrow));
+            const QString left =
+                answerText(block.lineAt(item.offset), item.text.left(arrow), htmlQuestion);
             const QString right = unescaped(item.text.mid(arrow + 2));
             if (right.isEmpty()) {
                 fail(block.lineAt(item.offset), QStringLiteral("пустой ответ"));

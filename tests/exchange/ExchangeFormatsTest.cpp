@@ -344,10 +344,8 @@ TEST(ExchangeReportTest, WhatTheTestCannotHoldIsReportedOnImport) {
     }
 }
 
-// Numerical and short answers as the platform's own GIFT export writes them ("#" after every
-// answer, "=%0%" answers, "~#feedback" for any other number) are read, and what the test
-// cannot hold is reported.
-struct PlatformFormCase {
+// A GIFT text, the test it makes and every item reported on the way.
+struct GiftReadingCase {
     const char* name;
     const char* content;
     QStringList markup;
@@ -357,7 +355,10 @@ struct PlatformFormCase {
 const QString kOtherNumberLeftOut = QStringLiteral(
     ": ответ на любое другое число («~») не перенесён: в тесте такой ответ и так неверен");
 
-const PlatformFormCase kPlatformForms[] = {
+// Numerical and short answers as the platform's own GIFT export writes them ("#" after every
+// answer, "=%0%" answers, "~#feedback" for any other number) are read, and what the test
+// cannot hold is reported.
+const GiftReadingCase kPlatformForms[] = {
     {"catch-all after a tolerance",
      "Q {#3:2~#Completely wrong}",
      {"", "{Q=belong}Q", "1<>5"},
@@ -382,14 +383,47 @@ const PlatformFormCase kPlatformForms[] = {
       "строка 3: ответ «London» с весом 0% не перенесён: в тесте ответ либо верен, либо нет"}},
 };
 
-TEST(GiftPlatformFormsTest, NumericalAndShortAnswerExportsAreRead) {
-    for (const PlatformFormCase& form : kPlatformForms) {
-        SCOPED_TRACE(form.name);
-        const Imported imported = import(ExchangeFormat::Gift, form.content);
+void expectReadings(const GiftReadingCase* begin, const GiftReadingCase* end) {
+    for (const GiftReadingCase* reading = begin; reading != end; ++reading) {
+        SCOPED_TRACE(reading->name);
+        const Imported imported = import(ExchangeFormat::Gift, reading->content);
         EXPECT_EQ(imported.error, QString());
-        EXPECT_EQ(imported.markup, form.markup);
-        EXPECT_EQ(reasons(imported.report), form.reported);
+        EXPECT_EQ(imported.markup, reading->markup);
+        EXPECT_EQ(reasons(imported.report), reading->reported);
     }
+}
+
+TEST(GiftReadingTest, NumericalAndShortAnswerExportsAreRead) {
+    expectReadings(std::begin(kPlatformForms), std::end(kPlatformForms));
+}
+
+// Choice answers and the left sides of pairs are HTML in an HTML question or with their own
+// "[html]", and become plain text as question texts do; a picture they lose is reported.
+const GiftReadingCase kHtmlTexts[] = {
+    {"answers of an HTML question",
+     "[html]<p>Какой формат?</p>{=<p>Растровый<br></p> ~<b>Векторный</b>}",
+     {"", "{Q}Какой формат?", "{A}Растровый", "Векторный"},
+     {"строка 1: оформление HTML в ответе снято"}},
+    {"an answer's own format",
+     "Q {=[html]a &amp; b ~[plain]<i>c</i>}",
+     {"", "{Q}Q", "{A}a & b", "<i>c</i>"},
+     {}},
+    {"pairs of an HTML question",
+     "[html]Пары {=<b>a</b> -> x =b -> <i>y</i>}",
+     {"", "{Q=match}Пары", "a=x", "b=<i>y</i>"},
+     {"строка 1: оформление HTML в ответе снято"}},
+    {"a picture in the question text",
+     "[html]<p>Что это?</p><img src=\"@@PLUGINFILE@@/a.png\"> {T}",
+     {"", "{Q=fact}Что это?", "true"},
+     {"строка 1: рисунок (<img>) в тексте вопроса не перенесён: файла рисунка в GIFT нет"}},
+    {"a picture in an answer",
+     "[html]Кто?\n{=<img src\\=\"cat.png\">Кот ~Пёс}",
+     {"", "{Q}Кто?", "{A}Кот", "Пёс"},
+     {"строка 2: рисунок (<img>) в ответе не перенесён: файла рисунка в GIFT нет"}},
+};
+
+TEST(GiftReadingTest, HtmlAnswersBecomePlainText) {
+    expectReadings(std::begin(kHtmlTexts), std::end(kHtmlTexts));
 }
 
 QByteArray dataFile(const char* name) {
