@@ -63,7 +63,7 @@ BankRead ReadBank(ExchangeFormat format, const QByteArray& content) {
 QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeReport& report) {
     switch (format) {
         case ExchangeFormat::Gift:
-            return WriteGift(bank);
+            return WriteGift(bank, report);
         case ExchangeFormat::Aiken:
             return WriteAiken(bank, report);
         case ExchangeFormat::MoodleXml:

@@ -442,6 +442,19 @@ QString escaped(const QString& text) {
     return written;
 }
 
+// "->" parts a pair, and GIFT has no escape for it: on a left side or in a typed answer
+// (where it would make the question a matching one) it is written "- >".
+QString arrowParted(const QString& text, const QString& position, ExchangeReport& report) {
+    if (!text.contains(QLatin1String("->"))) {
+        return text;
+    }
+    const QString parted = QString(text).replace(QLatin1String("->"), QLatin1String("- >"));
+    report.append({position, QStringLiteral("«%1» записано как «%2»: «->» в GIFT разделяет пару "
+                                            "сопоставления")
+                                 .arg(text, parted)});
+    return parted;
+}
+
 QString weightText(double weight) { return u'%' + FractionText(weight) + u'%'; }
 
 QString intervalText(const NumberInterval& interval) {
@@ -450,7 +463,7 @@ QString intervalText(const NumberInterval& interval) {
                                                ExchangeNumber(interval.high);
 }
 
-QStringList answerItems(const BankQuestion& question) {
+QStringList answerItems(const BankQuestion& question, ExchangeReport& report) {
     QStringList items;
     switch (question.kind) {
         case QuestionKind::Single:
@@ -470,7 +483,7 @@ QStringList answerItems(const BankQuestion& question) {
         }
         case QuestionKind::Input:
             for (const QString& answer : question.answers) {
-                items.append(u'=' + escaped(answer));
+                items.append(u'=' + escaped(arrowParted(answer, question.position, report)));
             }
             break;
         case QuestionKind::Belong:
@@ -484,8 +497,9 @@ QStringList answerItems(const BankQuestion& question) {
             break;
         case QuestionKind::Match:
             for (qsizetype n = 0; n < question.answers.size(); ++n) {
-                items.append(u'=' + escaped(question.answers[n]) + QStringLiteral(" -> ") +
-                             escaped(question.matches[n]));
+                items.append(u'=' +
+                             escaped(arrowParted(question.answers[n], question.position, report)) +
+                             QStringLiteral(" -> ") + escaped(question.matches[n]));
             }
             break;
         case QuestionKind::Fact:
@@ -507,14 +521,14 @@ FormatReach GiftReach() {
 
 BankRead ReadGift(const QByteArray& content) { return GiftReader().read(content); }
 
-QByteArray WriteGift(const QuestionBank& bank) {
+QByteArray WriteGift(const QuestionBank& bank, ExchangeReport& report) {
     QString written;
     if (!bank.group.isEmpty()) {
         written += QStringLiteral("$CATEGORY: $course$/top/") + bank.group + QStringLiteral("\n\n");
     }
     for (const BankQuestion& question : bank.questions) {
         written += escaped(question.text) + QStringLiteral(" {") +
-                   answerItems(question).join(u' ') + QStringLiteral("}\n\n");
+                   answerItems(question, report).join(u' ') + QStringLiteral("}\n\n");
     }
     return written.toUtf8();
 }

@@ -200,6 +200,54 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MappingTest, ::testing::ValuesIn(kMapping),
                                  .toStdString();
                          });
 
+// "->" parts a GIFT pair wherever it stands before the right side, and nothing escapes it:
+// such a text is written "- >" and reported; everywhere else it comes back as it was.
+struct ArrowCase {
+    const char* name;
+    QStringList markup;
+    const char* gift;
+    QStringList reported;
+    QStringList markupBack;
+};
+
+const QString kArrowAltered = QStringLiteral("»: «->» в GIFT разделяет пару сопоставления");
+
+const ArrowCase kArrows[] = {
+    {"on a right side",
+     {"", "{Q=match}Стрелки", "a=b->c", "d=e"},
+     "Стрелки {=a -> b->c =d -> e}",
+     {},
+     {"", "{Q=match}Стрелки", "a=b->c", "d=e"}},
+    {"a left side ending in a dash, a right side starting with >",
+     {"", "{Q=match}Стрелки", "a-=>b", "d=e"},
+     "Стрелки {=a- -> >b =d -> e}",
+     {},
+     {"", "{Q=match}Стрелки", "a-=>b", "d=e"}},
+    {"on a left side",
+     {"", "{Q=match}Стрелки", "a->b=c", "d=e"},
+     "Стрелки {=a- >b -> c =d -> e}",
+     {"вопрос 1: «a->b» записано как «a- >b" + kArrowAltered},
+     {"", "{Q=match}Стрелки", "a- >b=c", "d=e"}},
+    {"in a typed answer",
+     {"", "{Q=input}Стрелка?", "{S}some=yes", "->;-->"},
+     "Стрелка? {=- > =-- >}",
+     {"вопрос 1: «->» записано как «- >" + kArrowAltered,
+      "вопрос 1: «-->» записано как «-- >" + kArrowAltered},
+     {"", "{Q=input}Стрелка?", "{S}some=yes", "- >;-- >"}},
+};
+
+TEST(GiftWritingTest, AnArrowIsNeverReadBackOtherwise) {
+    for (const ArrowCase& arrow : kArrows) {
+        SCOPED_TRACE(arrow.name);
+        const Exported exported = exportQuestions(ExchangeFormat::Gift, arrow.markup);
+        EXPECT_EQ(exported.content, QString::fromUtf8(arrow.gift) + QStringLiteral("\n\n"));
+        EXPECT_EQ(reasons(exported.report), arrow.reported);
+        const Imported imported = import(ExchangeFormat::Gift, exported.content.toUtf8());
+        EXPECT_EQ(imported.markup, arrow.markupBack);
+        EXPECT_EQ(imported.report, ExchangeReport());
+    }
+}
+
 // What a format cannot hold is named with its question and the reason.
 struct ReportedCase {
     const char* name;
