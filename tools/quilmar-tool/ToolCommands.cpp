@@ -505,12 +505,19 @@ private:
             return usageError(
                 QStringLiteral("«%1»: тест нельзя записать поверх самого банка").arg(outputPath));
         }
-        const FileReadResult file = ReadWholeFile(inputPath, MaxBankFileBytes(*format));
+        return importFile(inputPath, outputPath, *format,
+                          parsed.flags.contains(QStringLiteral("--strict")));
+    }
+
+    // The whole bank is read before anything is written.
+    int importFile(const QString& inputPath, const QString& outputPath, ExchangeFormat format,
+                   bool strict) {
+        const FileReadResult file = ReadWholeFile(inputPath, MaxBankFileBytes(format));
         if (!file.bytes) {
             return fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(inputPath, file.error),
                         kToolUsageError);
         }
-        BankRead read = ReadBank(*format, *file.bytes);
+        BankRead read = ReadBank(format, *file.bytes);
         if (!read.bank) {
             return fail(QStringLiteral("«%1», %2").arg(inputPath, read.error), kToolUsageError);
         }
@@ -526,8 +533,8 @@ private:
         ExchangeReport& report = read.report;
         PlaceBankPictures(*read.bank, files, report);
         TestSlot slot = BankToSlot(*read.bank, report);
-        const QByteArray title = titleOf(input.completeBaseName(), report);
-        if (!reportAccepted(inputPath, report, parsed.flags.contains(QStringLiteral("--strict")))) {
+        const QByteArray title = titleOf(QFileInfo(inputPath).completeBaseName(), report);
+        if (!reportAccepted(inputPath, report, strict)) {
             return kToolFailure;
         }
         if (slot.Questions.isEmpty()) {
