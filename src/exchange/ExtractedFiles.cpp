@@ -21,6 +21,16 @@ std::filesystem::path nativePath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
+// A link never counts as the same file: what it leads to may change before the test is read.
+bool heldWithSameBytes(const QString& path, const QByteArray& bytes) {
+    const QFileInfo existing(path);
+    if (existing.isSymLink() || !existing.isFile() || existing.size() != bytes.size()) {
+        return false;
+    }
+    const FileReadResult held = ReadWholeFile(path, bytes.size());
+    return held.bytes && *held.bytes == bytes;
+}
+
 }  // namespace
 
 bool IsSameFile(const QString& first, const QString& second) {
@@ -93,15 +103,6 @@ QString ExtractedFiles::folderClashOf(const QString& name, const QByteArray& byt
     }
     alreadyThere = heldWithSameBytes(path, bytes);
     return alreadyThere ? QString() : QStringLiteral("в папке уже есть другой файл с этим именем");
-}
-
-bool ExtractedFiles::heldWithSameBytes(const QString& path, const QByteArray& bytes) const {
-    const QFileInfo existing(path);
-    if (existing.isSymLink() || !existing.isFile() || existing.size() != bytes.size()) {
-        return false;
-    }
-    const FileReadResult held = ReadWholeFile(path, bytes.size());
-    return held.bytes && *held.bytes == bytes;
 }
 
 bool ExtractedFiles::write(QString& error) const {

@@ -42,7 +42,6 @@ private:
     // Why the folder cannot take `bytes` under `name`, or an empty reason when it can
     // (alreadyThere: it holds them under that name).
     QString folderClashOf(const QString& name, const QByteArray& bytes, bool& alreadyThere) const;
-    bool heldWithSameBytes(const QString& path, const QByteArray& bytes) const;
 
     QString folder_;
     QString bankPath_;
