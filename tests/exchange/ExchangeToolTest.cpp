@@ -44,10 +44,16 @@ std::optional<TestSlot> loadTest(const QString& path) {
 constexpr char kSmallGift[] =
     "$CATEGORY: $course$/top/Физика\n\nСколько будет 2+2? {~3 =4}\n\nЭссе {}\n";
 
-constexpr char kPictureQuiz[] =
-    "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
-    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file></questiontext>"
-    "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
+QByteArray quizWithPicture(const QByteArray& name, const QByteArray& bytes) {
+    return "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
+           "<file name=\"" +
+           name + "\" encoding=\"base64\">" + bytes.toBase64() +
+           "</file></questiontext><answer fraction=\"100\"><text>true</text></answer>"
+           "</question></quiz>";
+}
+
+// A picture whose name has folders in it, of which only the file-name part is used.
+const QByteArray kPictureQuiz = quizWithPicture("../../secret/pic.png", "PNGDATA");
 
 TEST(ImportCommandTest, WritesTheTestBesideTheBankAndListsWhatItLeftOut) {
     const test::TempFolder folder;
@@ -121,14 +127,6 @@ TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedPicture) {
     ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), slot, container).loaded);
     EXPECT_EQ(slot.Questions[0].Picture, QByteArray("pic.png"));
     EXPECT_EQ(*container.record(4 * 3 + 1).bytes, QByteArray("PNGDATA"));
-}
-
-QByteArray quizWithPicture(const QByteArray& name, const QByteArray& bytes) {
-    return "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
-           "<file name=\"" +
-           name + "\" encoding=\"base64\">" + bytes.toBase64() +
-           "</file></questiontext><answer fraction=\"100\"><text>true</text></answer>"
-           "</question></quiz>";
 }
 
 QByteArray pictureOf(const QString& testPath) {
