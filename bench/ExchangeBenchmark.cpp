@@ -97,7 +97,7 @@ void BM_ExportGift(benchmark::State& state) {
     for (auto _ : state) {
         ExchangeReport report;
         const QuestionBank bank = SlotToBank(loadedTest(state), GiftReach(), QString(), report);
-        WriteFileAtomically(fixture().outputPath + ".gift", WriteGift(bank));
+        WriteFileAtomically(fixture().outputPath + ".gift", WriteGift(bank, report));
     }
 }
 

@@ -120,11 +120,31 @@ bool writeAndSync(QFile& temporary, const QByteArray& content, QString& error) {
     return true;
 }
 
+// A file system without the no-replace rename (it answers EINVAL) still has hard links: a
+// link to the temporary is just as exclusive.
+bool renameWithoutReplacing(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL || ::link(from, to) != 0) {
+        return false;
+    }
+    ::unlink(from);
+    return true;
+}
+
+enum class ExistingTarget { Replace, Keep };
+
 // The rename is the moment the new content appears, whole; syncing the folder makes the new
 // name survive a power cut as well.
-bool replaceTarget(QFile& temporary, const QString& target, QString& error) {
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
-                 QFile::encodeName(target).constData()) != 0) {
+bool moveToTarget(QFile& temporary, const QString& target, ExistingTarget existing,
+                  QString& error) {
+    const QByteArray from = QFile::encodeName(temporary.fileName());
+    const QByteArray to = QFile::encodeName(target);
+    const bool moved = existing == ExistingTarget::Replace
+                           ? ::rename(from.constData(), to.constData()) == 0
+                           : renameWithoutReplacing(from.constData(), to.constData());
+    if (!moved) {
         error = systemError(errno);
         return false;
     }
@@ -136,6 +156,26 @@ bool replaceTarget(QFile& temporary, const QString& target, QString& error) {
         ::close(folder);
     }
     return true;
+}
+
+bool writeThroughTemporary(const QString& target, const QByteArray& content,
+                           ExistingTarget existing, QString* errorText) {
+    removeAbandonedTemporaries(target);
+    QFile temporary;
+    QString error;
+    const bool written = createTemporary(target, temporary, error) &&
+                         writeAndSync(temporary, content, error) &&
+                         moveToTarget(temporary, target, existing, error);
+    if (!written) {
+        // Only a temporary this save opened is its own to remove.
+        if (temporary.isOpen()) {
+            temporary.remove();
+        }
+        if (errorText != nullptr) {
+            *errorText = error;
+        }
+    }
+    return written;
 }
 
 }  // namespace
@@ -169,23 +209,12 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes) {
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* errorText) {
-    const QString target = resolvedTarget(path);
-    removeAbandonedTemporaries(target);
-    QFile temporary;
-    QString error;
-    const bool written = createTemporary(target, temporary, error) &&
-                         writeAndSync(temporary, content, error) &&
-                         replaceTarget(temporary, target, error);
-    if (!written) {
-        // Only a temporary this save opened is its own to remove.
-        if (temporary.isOpen()) {
-            temporary.remove();
-        }
-        if (errorText != nullptr) {
-            *errorText = error;
-        }
-    }
-    return written;
+    return writeThroughTemporary(resolvedTarget(path), content, ExistingTarget::Replace, errorText);
+}
+
+// A link at the name is not followed: the name is taken.
+bool CreateFileAtomically(const QString& path, const QByteArray& content, QString* errorText) {
+    return writeThroughTemporary(path, content, ExistingTarget::Keep, errorText);
 }
 
 bool CreateFolder(const QString& path, QString* errorText) {

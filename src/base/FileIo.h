@@ -23,6 +23,13 @@ FileReadResult ReadWholeFile(const QString& path, qint64 maxBytes);
 bool WriteFileAtomically(const QString& path, const QByteArray& content,
                          QString* errorText = nullptr);
 
+// Writes a new file as WriteFileAtomically does, but never over an existing one: the whole
+// content appears under the name only if nothing held it (not even a link), checked in the
+// same step as the rename, so a file another program creates meanwhile is kept. On failure
+// errorText (when given) receives the system's reason ("File exists" for a taken name).
+bool CreateFileAtomically(const QString& path, const QByteArray& content,
+                          QString* errorText = nullptr);
+
 // Creates a folder with any missing parents; an existing folder counts as created. On failure
 // errorText (when given) receives the system's reason.
 bool CreateFolder(const QString& path, QString* errorText = nullptr);

@@ -12,12 +12,6 @@ namespace {
 constexpr qint64 kMaxTextBankBytes = 8 * 1024 * 1024;
 constexpr qint64 kMaxXmlBankBytes = 64 * 1024 * 1024;
 
-QString numberedName(const QString& name, int number) {
-    const QFileInfo info(name);
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    return info.completeBaseName() + QStringLiteral("-%1").arg(number) + suffix;
-}
-
 }  // namespace
 
 std::optional<ExchangeFormat> FormatNamed(const QString& name) {
@@ -69,7 +63,7 @@ BankRead ReadBank(ExchangeFormat format, const QByteArray& content) {
 QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeReport& report) {
     switch (format) {
         case ExchangeFormat::Gift:
-            return WriteGift(bank);
+            return WriteGift(bank, report);
         case ExchangeFormat::Aiken:
             return WriteAiken(bank, report);
         case ExchangeFormat::MoodleXml:
@@ -78,35 +72,13 @@ QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeRe
     return WriteMoodleXml(bank);
 }
 
-QList<BankPicture> TakeBankPictures(QuestionBank& bank, ExchangeReport& report) {
-    QList<BankPicture> pictures;
+void PlaceBankPictures(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report) {
     for (BankQuestion& question : bank.questions) {
-        if (question.pictureBytes.isEmpty() && question.pictureName.isEmpty()) {
-            continue;
-        }
-        QString name = question.pictureName;
-        for (int number = 2;; ++number) {
-            const auto same = std::find_if(
-                pictures.cbegin(), pictures.cend(),
-                [&name](const BankPicture& picture) { return picture.fileName == name; });
-            if (same == pictures.cend()) {
-                pictures.append({name, question.pictureBytes});
-                break;
-            }
-            if (same->bytes == question.pictureBytes) {
-                break;
-            }
-            name = numberedName(question.pictureName, number);
-        }
-        if (name != question.pictureName) {
-            report.append({question.position,
-                           QStringLiteral("рисунок «%1» записан как «%2»: другой рисунок уже "
-                                          "носит это имя")
-                               .arg(question.pictureName, name)});
-            question.pictureName = name;
+        if (!question.pictureBytes.isEmpty() || !question.pictureName.isEmpty()) {
+            question.pictureName =
+                files.place(question.pictureName, question.pictureBytes, question.position, report);
         }
     }
-    return pictures;
 }
 
 }  // namespace quilmar

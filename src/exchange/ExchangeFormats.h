@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeBank.h"
+#include "exchange/ExtractedFiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,13 +26,8 @@ FormatReach ReachOf(ExchangeFormat format);
 BankRead ReadBank(ExchangeFormat format, const QByteArray& content);
 QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeReport& report);
 
-struct BankPicture {
-    QString fileName;
-    QByteArray bytes;
-};
-
-// The pictures a bank carries inside itself, under names that differ from each other: a
-// second, different picture of the same name gets a number before its extension, reported.
-QList<BankPicture> TakeBankPictures(QuestionBank& bank, ExchangeReport& report);
+// Gives each picture a bank carries inside itself its name among `files` (see ExtractedFiles)
+// and points its question at that name.
+void PlaceBankPictures(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report);
 
 }  // namespace quilmar

@@ -144,33 +144,61 @@ private:
         }
         BankQuestion question;
         question.position = LinePosition(block.firstLine);
-        question.text = questionText(block, text.left(open), text.mid(close + 1));
-        if (readAnswers(question, block, open + 1, text.mid(open + 1, close - open - 1))) {
+        bool html = false;
+        question.text = questionText(block, text.left(open), text.mid(close + 1), html);
+        if (readAnswers(question, block, open + 1, text.mid(open + 1, close - open - 1), html)) {
             bank_.questions.append(std::move(question));
         }
     }
 
-    // The title is dropped; a text after the answers makes a question with a gap.
-    QString questionText(const GiftBlock& block, QString before, const QString& after) {
-        static const QRegularExpression kTitle(QStringLiteral("^\\s*::(.*?[^\\\\])::"),
-                                               QRegularExpression::DotMatchesEverythingOption);
+    // The "[html]", "[moodle]", "[plain]" or "[markdown]" a text starts with, taken off it.
+    static QString takeFormat(QString& text) {
         static const QRegularExpression kFormat(
             QStringLiteral("^\\s*\\[(html|moodle|plain|markdown)\\]"));
+        const QRegularExpressionMatch format = kFormat.match(text);
+        text.remove(0, format.capturedLength());
+        return format.captured(1);
+    }
+
+    static bool isHtml(const QString& format) { return format == QLatin1String("html"); }
+
+    // The plain text of an HTML text at `line`, reporting formatting and pictures it loses.
+    QString plainFromHtml(qsizetype line, const QString& html, const QString& where) {
+        bool formattingDropped = false;
+        bool pictureDropped = false;
+        QString text = PlainTextFromHtml(html, &formattingDropped, &pictureDropped);
+        if (formattingDropped) {
+            note(line, QStringLiteral("оформление HTML в %1 снято").arg(where));
+        }
+        if (pictureDropped) {
+            note(line, QStringLiteral("рисунок (<img>) в %1 не перенесён: файла рисунка в GIFT "
+                                      "нет")
+                           .arg(where));
+        }
+        return text;
+    }
+
+    // A choice answer or the left side of a pair: HTML when its own format or, without one,
+    // the question's says so.
+    QString answerText(qsizetype line, QString written, bool htmlQuestion) {
+        const QString format = takeFormat(written);
+        const QString text = unescaped(written);
+        return (format.isEmpty() ? htmlQuestion : isHtml(format))
+                   ? plainFromHtml(line, text, QStringLiteral("ответе"))
+                   : text;
+    }
+
+    // The title is dropped; a text after the answers makes a question with a gap.
+    QString questionText(const GiftBlock& block, QString before, const QString& after, bool& html) {
+        static const QRegularExpression kTitle(QStringLiteral("^\\s*::(.*?[^\\\\])::"),
+                                               QRegularExpression::DotMatchesEverythingOption);
         before.remove(kTitle);
-        const QRegularExpressionMatch format = kFormat.match(before);
-        before.remove(kFormat);
+        html = isHtml(takeFormat(before));
         QString text = unescaped(before);
         if (!unescaped(after).isEmpty()) {
             text += QStringLiteral(" _____ ") + unescaped(after);
         }
-        if (format.captured(1) == QLatin1String("html")) {
-            bool dropped = false;
-            text = PlainTextFromHtml(text, &dropped);
-            if (dropped) {
-                note(block.firstLine, QStringLiteral("оформление HTML в тексте вопроса снято"));
-            }
-        }
-        return text;
+        return html ? plainFromHtml(block.firstLine, text, QStringLiteral("тексте вопроса")) : text;
     }
 
     static std::optional<double> parseNumber(const QString& text) {
@@ -205,7 +233,10 @@ private:
             parsed.text = parsed.text.mid(weight.capturedLength());
         }
         if (const qsizetype feedback = findUnescaped(parsed.text, u"#", 0); feedback >= 0) {
-            note(block.lineAt(offset), FeedbackLeftOutReason());
+            // The platform writes "#" after every answer, even without feedback.
+            if (!unescaped(parsed.text.mid(feedback + 1)).isEmpty()) {
+                note(block.lineAt(offset), FeedbackLeftOutReason());
+            }
             parsed.text = parsed.text.left(feedback);
         }
         if (unescaped(parsed.text).isEmpty()) {
@@ -214,8 +245,9 @@ private:
         return parsed;
     }
 
+    // Choice answers and the left sides of pairs are HTML by default in an HTML question.
     bool readAnswers(BankQuestion& question, const GiftBlock& block, qsizetype base,
-                     const QString& answers) {
+                     const QString& answers, bool htmlQuestion) {
         const QString trimmed = answers.trimmed();
         if (trimmed.isEmpty()) {
             note(block.firstLine,
@@ -233,12 +265,12 @@ private:
         const bool anyWrong = std::any_of(parsed.cbegin(), parsed.cend(),
                                           [](const GiftItem& item) { return item.marker == u'~'; });
         if (anyWrong) {
-            return readChoice(question, block, parsed);
+            return readChoice(question, block, parsed, htmlQuestion);
         }
         const bool anyPair = std::any_of(parsed.cbegin(), parsed.cend(), [](const GiftItem& item) {
             return item.text.contains(QLatin1String("->"));
         });
-        return anyPair ? readMatching(question, block, parsed)
+        return anyPair ? readMatching(question, block, parsed, htmlQuestion)
                        : readShortAnswer(question, block, parsed);
     }
 
@@ -264,7 +296,7 @@ private:
     // A choice with the whole mark makes single choice; otherwise the positive weights tell
     // the right answers of multiple choice.
     bool readChoice(BankQuestion& question, const GiftBlock& block,
-                    const std::vector<GiftItem>& parsed) {
+                    const std::vector<GiftItem>& parsed, bool htmlQuestion) {
         const bool single = std::any_of(parsed.cbegin(), parsed.cend(), carriesWholeMark);
         question.kind = single ? QuestionKind::Single : QuestionKind::Multiple;
         for (const GiftItem& item : parsed) {
@@ -277,7 +309,7 @@ private:
                                     "либо нет")
                          .arg(ExchangeNumber(*item.weight)));
             }
-            question.answers.append(unescaped(item.text));
+            question.answers.append(answerText(block.lineAt(item.offset), item.text, htmlQuestion));
             question.right.append(right);
         }
         return true;
@@ -300,7 +332,7 @@ private:
     }
 
     bool readMatching(BankQuestion& question, const GiftBlock& block,
-                      const std::vector<GiftItem>& parsed) {
+                      const std::vector<GiftItem>& parsed, bool htmlQuestion) {
         question.kind = QuestionKind::Match;
         for (const GiftItem& item : parsed) {
             const qsizetype arrow = item.text.indexOf(QLatin1String("->"));
@@ -308,7 +340,8 @@ private:
                 fail(block.lineAt(item.offset),
                      QStringLiteral("в сопоставлении каждая пара пишется «=левое -> правое»"));
             }
-            const QString left = unescaped(item.text.left(arrow));
+            const QString left =
+                answerText(block.lineAt(item.offset), item.text.left(arrow), htmlQuestion);
             const QString right = unescaped(item.text.mid(arrow + 2));
             if (right.isEmpty()) {
                 fail(block.lineAt(item.offset), QStringLiteral("пустой ответ"));
@@ -327,20 +360,14 @@ private:
         return true;
     }
 
-    // "a..b", "value:tolerance" or "value", alone or as several "=" answers.
+    // "a..b", "value:tolerance" or "value", alone or as several "=" answers. Everything from
+    // the first "~" on is the answer for any other number ("~#feedback" as the platform
+    // writes it), which the test marks wrong anyway.
     bool readNumerical(BankQuestion& question, const GiftBlock& block, qsizetype base,
                        const QString& answers) {
         question.kind = QuestionKind::Belong;
-        if (findUnescaped(answers, u"=~", 0) < 0) {
-            GiftItem only{u'=', std::nullopt, answers, base};
-            if (const qsizetype feedback = findUnescaped(answers, u"#", 0); feedback >= 0) {
-                note(block.lineAt(base), FeedbackLeftOutReason());
-                only.text = answers.left(feedback);
-            }
-            question.intervals.append(interval(block, only));
-            return true;
-        }
-        for (const GiftItem& item : items(block, base, answers)) {
+        const qsizetype otherwise = findUnescaped(answers, u"~", 0);
+        for (const GiftItem& item : numericalItems(block, base, answers.left(otherwise))) {
             if (carriesWholeMark(item)) {
                 question.intervals.append(interval(block, item));
             } else {
@@ -349,7 +376,32 @@ private:
                          .arg(unescaped(item.text), ExchangeNumber(item.weight.value_or(0))));
             }
         }
+        if (otherwise >= 0) {
+            note(block.lineAt(base + otherwise),
+                 QStringLiteral("ответ на любое другое число («~») не перенесён: в тесте такой "
+                                "ответ и так неверен"));
+        }
         return !question.intervals.isEmpty();
+    }
+
+    // The first answer may go without its "=".
+    std::vector<GiftItem> numericalItems(const GiftBlock& block, qsizetype base,
+                                         const QString& graded) {
+        const qsizetype firstMark = findUnescaped(graded, u"=", 0);
+        const QString lead = graded.left(firstMark);
+        if (lead.trimmed().isEmpty() && firstMark < 0) {
+            fail(block.lineAt(base), QStringLiteral("у числового вопроса нет ответа"));
+        }
+        std::vector<GiftItem> found;
+        if (!lead.trimmed().isEmpty()) {
+            found.push_back(item(block, base, u'=' + lead));
+        }
+        if (firstMark >= 0) {
+            const std::vector<GiftItem> marked =
+                items(block, base + firstMark, graded.mid(firstMark));
+            found.insert(found.end(), marked.cbegin(), marked.cend());
+        }
+        return found;
     }
 
     NumberInterval interval(const GiftBlock& block, const GiftItem& item) {
@@ -390,6 +442,19 @@ QString escaped(const QString& text) {
     return written;
 }
 
+// "->" parts a pair, and GIFT has no escape for it: on a left side or in a typed answer
+// (where it would make the question a matching one) it is written "- >".
+QString arrowParted(const QString& text, const QString& position, ExchangeReport& report) {
+    if (!text.contains(QLatin1String("->"))) {
+        return text;
+    }
+    const QString parted = QString(text).replace(QLatin1String("->"), QLatin1String("- >"));
+    report.append({position, QStringLiteral("«%1» записано как «%2»: «->» в GIFT разделяет пару "
+                                            "сопоставления")
+                                 .arg(text, parted)});
+    return parted;
+}
+
 QString weightText(double weight) { return u'%' + FractionText(weight) + u'%'; }
 
 QString intervalText(const NumberInterval& interval) {
@@ -398,7 +463,7 @@ QString intervalText(const NumberInterval& interval) {
                                                ExchangeNumber(interval.high);
 }
 
-QStringList answerItems(const BankQuestion& question) {
+QStringList answerItems(const BankQuestion& question, ExchangeReport& report) {
     QStringList items;
     switch (question.kind) {
         case QuestionKind::Single:
@@ -418,7 +483,7 @@ QStringList answerItems(const BankQuestion& question) {
         }
         case QuestionKind::Input:
             for (const QString& answer : question.answers) {
-                items.append(u'=' + escaped(answer));
+                items.append(u'=' + escaped(arrowParted(answer, question.position, report)));
             }
             break;
         case QuestionKind::Belong:
@@ -432,8 +497,9 @@ QStringList answerItems(const BankQuestion& question) {
             break;
         case QuestionKind::Match:
             for (qsizetype n = 0; n < question.answers.size(); ++n) {
-                items.append(u'=' + escaped(question.answers[n]) + QStringLiteral(" -> ") +
-                             escaped(question.matches[n]));
+                items.append(u'=' +
+                             escaped(arrowParted(question.answers[n], question.position, report)) +
+                             QStringLiteral(" -> ") + escaped(question.matches[n]));
             }
             break;
         case QuestionKind::Fact:
@@ -455,14 +521,14 @@ FormatReach GiftReach() {
 
 BankRead ReadGift(const QByteArray& content) { return GiftReader().read(content); }
 
-QByteArray WriteGift(const QuestionBank& bank) {
+QByteArray WriteGift(const QuestionBank& bank, ExchangeReport& report) {
     QString written;
     if (!bank.group.isEmpty()) {
         written += QStringLiteral("$CATEGORY: $course$/top/") + bank.group + QStringLiteral("\n\n");
     }
     for (const BankQuestion& question : bank.questions) {
         written += escaped(question.text) + QStringLiteral(" {") +
-                   answerItems(question).join(u' ') + QStringLiteral("}\n\n");
+                   answerItems(question, report).join(u' ') + QStringLiteral("}\n\n");
     }
     return written.toUtf8();
 }

@@ -15,6 +15,7 @@ FormatReach GiftReach();
 BankRead ReadGift(const QByteArray& content);
 
 // The bank as a GIFT file in UTF-8, one question a line; the group becomes the category.
-QByteArray WriteGift(const QuestionBank& bank);
+// A text that GIFT would read otherwise however it is escaped is altered and reported.
+QByteArray WriteGift(const QuestionBank& bank, ExchangeReport& report);
 
 }  // namespace quilmar

@@ -61,6 +61,30 @@ TEST(WriteFileAtomicallyTest, FailureKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(folder.read("not-a-folder"), QByteArray("x"));
 }
 
+TEST(CreateFileAtomicallyTest, WritesANewFileWhole) {
+    TempFolder folder;
+    ASSERT_TRUE(CreateFileAtomically(folder.path("new.png"), "picture"));
+    EXPECT_EQ(folder.read("new.png"), QByteArray("picture"));
+    EXPECT_EQ(folder.entries(), QStringList{"new.png"});
+}
+
+// A taken name stays as it was, be it a file or a link, even one that leads nowhere.
+TEST(CreateFileAtomicallyTest, NeverReplacesWhatHoldsTheName) {
+    TempFolder folder;
+    folder.write("file.png", "theirs");
+    ASSERT_TRUE(QFile::link(folder.path("nowhere.png"), folder.path("link.png")));
+    for (const char* name : {"file.png", "link.png"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        EXPECT_FALSE(CreateFileAtomically(folder.path(name), "ours", &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(folder.read("file.png"), QByteArray("theirs"));
+    EXPECT_TRUE(QFileInfo(folder.path("link.png")).isSymLink());
+    // No temporary is left behind (a link that leads nowhere is not listed).
+    EXPECT_EQ(folder.entries(), QStringList{"file.png"});
+}
+
 TEST(CreateFolderTest, CreatesMissingParentsAndAcceptsAnExistingFolder) {
     TempFolder folder;
     EXPECT_TRUE(CreateFolder(folder.path("Tests/Физика")));

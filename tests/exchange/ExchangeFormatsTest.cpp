@@ -8,10 +8,14 @@
 #include "content/TestLoader.h"
 #include "exchange/AikenFormat.h"
 #include "exchange/ExchangeFormats.h"
+#include "exchange/ExtractedFiles.h"
 #include "exchange/GiftFormat.h"
 #include "exchange/MoodleXmlFormat.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -196,6 +200,54 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MappingTest, ::testing::ValuesIn(kMapping),
                                  .toStdString();
                          });
 
+// "->" parts a GIFT pair wherever it stands before the right side, and nothing escapes it:
+// such a text is written "- >" and reported; everywhere else it comes back as it was.
+struct ArrowCase {
+    const char* name;
+    QStringList markup;
+    const char* gift;
+    QStringList reported;
+    QStringList markupBack;
+};
+
+const QString kArrowAltered = QStringLiteral("»: «->» в GIFT разделяет пару сопоставления");
+
+const ArrowCase kArrows[] = {
+    {"on a right side",
+     {"", "{Q=match}Стрелки", "a=b->c", "d=e"},
+     "Стрелки {=a -> b->c =d -> e}",
+     {},
+     {"", "{Q=match}Стрелки", "a=b->c", "d=e"}},
+    {"a left side ending in a dash, a right side starting with >",
+     {"", "{Q=match}Стрелки", "a-=>b", "d=e"},
+     "Стрелки {=a- -> >b =d -> e}",
+     {},
+     {"", "{Q=match}Стрелки", "a-=>b", "d=e"}},
+    {"on a left side",
+     {"", "{Q=match}Стрелки", "a->b=c", "d=e"},
+     "Стрелки {=a- >b -> c =d -> e}",
+     {"вопрос 1: «a->b» записано как «a- >b" + kArrowAltered},
+     {"", "{Q=match}Стрелки", "a- >b=c", "d=e"}},
+    {"in a typed answer",
+     {"", "{Q=input}Стрелка?", "{S}some=yes", "->;-->"},
+     "Стрелка? {=- > =-- >}",
+     {"вопрос 1: «->» записано как «- >" + kArrowAltered,
+      "вопрос 1: «-->» записано как «-- >" + kArrowAltered},
+     {"", "{Q=input}Стрелка?", "{S}some=yes", "- >;-- >"}},
+};
+
+TEST(GiftWritingTest, AnArrowIsNeverReadBackOtherwise) {
+    for (const ArrowCase& arrow : kArrows) {
+        SCOPED_TRACE(arrow.name);
+        const Exported exported = exportQuestions(ExchangeFormat::Gift, arrow.markup);
+        EXPECT_EQ(exported.content, QString::fromUtf8(arrow.gift) + QStringLiteral("\n\n"));
+        EXPECT_EQ(reasons(exported.report), arrow.reported);
+        const Imported imported = import(ExchangeFormat::Gift, exported.content.toUtf8());
+        EXPECT_EQ(imported.markup, arrow.markupBack);
+        EXPECT_EQ(imported.report, ExchangeReport());
+    }
+}
+
 // What a format cannot hold is named with its question and the reason.
 struct ReportedCase {
     const char* name;
@@ -340,6 +392,88 @@ TEST(ExchangeReportTest, WhatTheTestCannotHoldIsReportedOnImport) {
     }
 }
 
+// A GIFT text, the test it makes and every item reported on the way.
+struct GiftReadingCase {
+    const char* name;
+    const char* content;
+    QStringList markup;
+    QStringList reported;
+};
+
+const QString kOtherNumberLeftOut = QStringLiteral(
+    ": ответ на любое другое число («~») не перенесён: в тесте такой ответ и так неверен");
+
+// Numerical and short answers as the platform's own GIFT export writes them ("#" after every
+// answer, "=%0%" answers, "~#feedback" for any other number) are read, and what the test
+// cannot hold is reported.
+const GiftReadingCase kPlatformForms[] = {
+    {"catch-all after a tolerance",
+     "Q {#3:2~#Completely wrong}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"catch-all without feedback",
+     "Q {#1..5 ~}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"numerical export",
+     "Q {#\n\t=%100%3:2#\n\t=%0%10:0#Close\n\t~#Wrong\n}",
+     {"", "{Q=belong}Q", "1<>5"},
+     {"строка 3: отзыв к ответу не перенесён",
+      "строка 3: числовой ответ «10:0» с весом 0% не перенесён", "строка 4" + kOtherNumberLeftOut}},
+    {"first answer without its mark",
+     "Q {#3:2 =%100%7 ~#Wrong}",
+     {"", "{Q=belong}Q", "{S}some=yes", "1<>5;7<>7"},
+     {"строка 1" + kOtherNumberLeftOut}},
+    {"short-answer export",
+     "Q {\n\t=%100%Paris#\n\t=%0%London#No\n}",
+     {"", "{Q=input}Q", "Paris"},
+     {"строка 3: отзыв к ответу не перенесён",
+      "строка 3: ответ «London» с весом 0% не перенесён: в тесте ответ либо верен, либо нет"}},
+};
+
+void expectReadings(const GiftReadingCase* begin, const GiftReadingCase* end) {
+    for (const GiftReadingCase* reading = begin; reading != end; ++reading) {
+        SCOPED_TRACE(reading->name);
+        const Imported imported = import(ExchangeFormat::Gift, reading->content);
+        EXPECT_EQ(imported.error, QString());
+        EXPECT_EQ(imported.markup, reading->markup);
+        EXPECT_EQ(reasons(imported.report), reading->reported);
+    }
+}
+
+TEST(GiftReadingTest, NumericalAndShortAnswerExportsAreRead) {
+    expectReadings(std::begin(kPlatformForms), std::end(kPlatformForms));
+}
+
+// Choice answers and the left sides of pairs are HTML in an HTML question or with their own
+// "[html]", and become plain text as question texts do; a picture they lose is reported.
+const GiftReadingCase kHtmlTexts[] = {
+    {"answers of an HTML question",
+     "[html]<p>Какой формат?</p>{=<p>Растровый<br></p> ~<b>Векторный</b>}",
+     {"", "{Q}Какой формат?", "{A}Растровый", "Векторный"},
+     {"строка 1: оформление HTML в ответе снято"}},
+    {"an answer's own format",
+     "Q {=[html]a &amp; b ~[plain]<i>c</i>}",
+     {"", "{Q}Q", "{A}a & b", "<i>c</i>"},
+     {}},
+    {"pairs of an HTML question",
+     "[html]Пары {=<b>a</b> -> x =b -> <i>y</i>}",
+     {"", "{Q=match}Пары", "a=x", "b=<i>y</i>"},
+     {"строка 1: оформление HTML в ответе снято"}},
+    {"a picture in the question text",
+     "[html]<p>Что это?</p><img src=\"@@PLUGINFILE@@/a.png\"> {T}",
+     {"", "{Q=fact}Что это?", "true"},
+     {"строка 1: рисунок (<img>) в тексте вопроса не перенесён: файла рисунка в GIFT нет"}},
+    {"a picture in an answer",
+     "[html]Кто?\n{=<img src\\=\"cat.png\">Кот ~Пёс}",
+     {"", "{Q}Кто?", "{A}Кот", "Пёс"},
+     {"строка 2: рисунок (<img>) в ответе не перенесён: файла рисунка в GIFT нет"}},
+};
+
+TEST(GiftReadingTest, HtmlAnswersBecomePlainText) {
+    expectReadings(std::begin(kHtmlTexts), std::end(kHtmlTexts));
+}
+
 QByteArray dataFile(const char* name) {
     const QString path =
         QDir(QString::fromUtf8(QUILMAR_EXCHANGE_DATA)).filePath(QString::fromUtf8(name));
@@ -420,6 +554,8 @@ const BadInputCase kBadInputs[] = {
     {"empty answer", ExchangeFormat::Gift, "Вопрос {=a ~ }", "строка 1: пустой ответ"},
     {"answers without marks", ExchangeFormat::Gift, "Вопрос {a b}",
      "строка 1: ответ должен начинаться с «=» или «~»"},
+    {"numerical with only the catch-all", ExchangeFormat::Gift, "Вопрос {#~#Неверно}",
+     "строка 1: у числового вопроса нет ответа"},
     {"not UTF-8", ExchangeFormat::Gift, "Вопрос {T}\n\n\xC0\xEF\xF0 {T}",
      "строка 3: текст не в UTF-8"},
     {"Aiken without answer", ExchangeFormat::Aiken, "Q\nA. a\nB. b\n",
@@ -473,21 +609,130 @@ TEST(BadInputTest, AByteOrderMarkAndOldLineEndsReadAsPlainLineFeeds) {
     }
 }
 
-TEST(BankPicturesTest, TwoDifferentPicturesOfOneNameGetTwoNames) {
-    QuestionBank bank;
-    bank.questions = {BankQuestion{}, BankQuestion{}, BankQuestion{}};
-    bank.questions[0].pictureName = bank.questions[1].pictureName = bank.questions[2].pictureName =
-        QStringLiteral("pic.png");
-    bank.questions[0].pictureBytes = bank.questions[2].pictureBytes = "first";
-    bank.questions[1].pictureBytes = "second";
+// Files taken out of a bank land beside the test under names that hold nothing else: each
+// case places pictures into a folder holding some files and names what each question refers
+// to, what the folder holds afterwards and what is reported.
+struct PlacementCase {
+    const char* name;
+    QList<std::pair<QString, QByteArray>> folderHolds;
+    QList<std::pair<QString, QByteArray>> bankCarries;
+    QStringList referredTo;
+    QList<std::pair<QString, QByteArray>> folderHoldsAfter;  // besides what it held
+    QStringList reported;
+};
+
+const PlacementCase kPlacements[] = {
+    {"a free name", {}, {{"pic.png", "A"}}, {"pic.png"}, {{"pic.png", "A"}}, {}},
+    {"two pictures of one name in the bank",
+     {},
+     {{"pic.png", "A"}, {"pic.png", "B"}, {"pic.png", "A"}},
+     {"pic.png", "pic-2.png", "pic.png"},
+     {{"pic.png", "A"}, {"pic-2.png", "B"}},
+     {"вопрос 2: файл «pic.png» записан как «pic-2.png»: другой файл банка уже носит это имя"}},
+    {"names that differ in letter case only",
+     {},
+     {{"Pic.png", "A"}, {"pic.PNG", "B"}, {"PIC.png", "A"}},
+     {"Pic.png", "pic-2.PNG", "Pic.png"},
+     {{"Pic.png", "A"}, {"pic-2.PNG", "B"}},
+     {"вопрос 2: файл «pic.PNG» записан как «pic-2.PNG»: другой файл банка уже носит это имя",
+      "вопрос 3: файл «PIC.png» записан как «Pic.png»: тот же файл уже записан под этим именем"}},
+    {"a different file of the name in the folder",
+     {{"1.png", "old"}, {"1-2.png", "older"}},
+     {{"1.png", "new"}, {"1.png", "new"}},
+     {"1-3.png", "1-3.png"},
+     {{"1-3.png", "new"}},
+     {"вопрос 1: файл «1.png» записан как «1-3.png»: в папке уже есть другой файл с этим "
+      "именем",
+      "вопрос 2: файл «1.png» записан как «1-3.png»: в папке уже есть другой файл с этим "
+      "именем"}},
+    {"the very same file in the folder",
+     {{"1.png", "same"}},
+     {{"1.png", "same"}},
+     {"1.png"},
+     {},
+     {}},
+    {"the bank's own name",
+     {{"bank.xml", "<quiz/>"}},
+     {{"bank.xml", "<quiz/>"}},
+     {"bank-2.xml"},
+     {{"bank-2.xml", "<quiz/>"}},
+     {"вопрос 1: файл «bank.xml» записан как «bank-2.xml»: так называется сам банк"}},
+    {"the test's name, not written yet",
+     {},
+     {{"out.qlm", "picture"}},
+     {"out-2.qlm"},
+     {{"out-2.qlm", "picture"}},
+     {"вопрос 1: файл «out.qlm» записан как «out-2.qlm»: так называется записываемый тест"}},
+};
+
+TEST(ExtractedFilesTest, EachFileGetsANameThatHoldsNothingElse) {
+    for (const PlacementCase& placement : kPlacements) {
+        SCOPED_TRACE(placement.name);
+        const test::TempFolder folder;
+        for (const auto& [name, bytes] : placement.folderHolds) {
+            folder.write(name, bytes);
+        }
+        const QStringList before = folder.entries();
+        ExtractedFiles files(folder.path(QString()), folder.path(QStringLiteral("bank.xml")),
+                             folder.path(QStringLiteral("out.qlm")));
+        QuestionBank bank;
+        for (const auto& [name, bytes] : placement.bankCarries) {
+            BankQuestion question;
+            question.position = QStringLiteral("вопрос %1").arg(bank.questions.size() + 1);
+            question.pictureName = name;
+            question.pictureBytes = bytes;
+            bank.questions.append(question);
+        }
+        ExchangeReport report;
+        PlaceBankPictures(bank, files, report);
+        QStringList referredTo;
+        for (const BankQuestion& question : bank.questions) {
+            referredTo.append(question.pictureName);
+        }
+        EXPECT_EQ(referredTo, placement.referredTo);
+        EXPECT_EQ(reasons(report), placement.reported);
+        QString error;
+        ASSERT_TRUE(files.write(error)) << error.toStdString();
+        for (const auto& [name, bytes] : placement.folderHolds) {
+            EXPECT_EQ(folder.read(name), bytes) << name.toStdString();
+        }
+        QStringList after = before;
+        for (const auto& [name, bytes] : placement.folderHoldsAfter) {
+            EXPECT_EQ(folder.read(name), bytes) << name.toStdString();
+            after.append(name);
+        }
+        after.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(folder.entries(), after);
+    }
+}
+
+TEST(ExtractedFilesTest, ALinkAtTheNameKeepsTheNameTaken) {
+    const test::TempFolder folder;
+    const QString outside = folder.path(QStringLiteral("outside.png"));
+    ASSERT_TRUE(QFile::link(outside, folder.path(QStringLiteral("pic.png"))));
+    ExtractedFiles files(folder.path(QString()), QString(), QString());
     ExchangeReport report;
-    const QList<BankPicture> pictures = TakeBankPictures(bank, report);
-    ASSERT_EQ(pictures.size(), 2);
-    EXPECT_EQ(pictures[1].fileName, QStringLiteral("pic-2.png"));
-    EXPECT_EQ(pictures[1].bytes, QByteArray("second"));
-    EXPECT_EQ(bank.questions[1].pictureName, QStringLiteral("pic-2.png"));
-    EXPECT_EQ(bank.questions[2].pictureName, QStringLiteral("pic.png"));
-    EXPECT_EQ(report.size(), 1);
+    EXPECT_EQ(files.place(QStringLiteral("pic.png"), "A", QString(), report),
+              QStringLiteral("pic-2.png"));
+    QString error;
+    ASSERT_TRUE(files.write(error));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+}
+
+// A file that appears between placing and writing is kept; what this write created is
+// removed again.
+TEST(ExtractedFilesTest, AFileThatAppearsMeanwhileFailsTheWriteAndIsKept) {
+    const test::TempFolder folder;
+    ExtractedFiles files(folder.path(QString()), QString(), QString());
+    ExchangeReport report;
+    files.place(QStringLiteral("a.png"), "A", QString(), report);
+    files.place(QStringLiteral("b.png"), "B", QString(), report);
+    folder.write(QStringLiteral("b.png"), "theirs");
+    QString error;
+    EXPECT_FALSE(files.write(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("b.png"))) << error.toStdString();
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("b.png")});
+    EXPECT_EQ(folder.read(QStringLiteral("b.png")), QByteArray("theirs"));
 }
 
 }  // namespace

@@ -44,10 +44,16 @@ std::optional<TestSlot> loadTest(const QString& path) {
 constexpr char kSmallGift[] =
     "$CATEGORY: $course$/top/Физика\n\nСколько будет 2+2? {~3 =4}\n\nЭссе {}\n";
 
-constexpr char kPictureQuiz[] =
-    "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
-    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file></questiontext>"
-    "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
+QByteArray quizWithPicture(const QByteArray& name, const QByteArray& bytes) {
+    return "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
+           "<file name=\"" +
+           name + "\" encoding=\"base64\">" + bytes.toBase64() +
+           "</file></questiontext><answer fraction=\"100\"><text>true</text></answer>"
+           "</question></quiz>";
+}
+
+// A picture whose name has folders in it, of which only the file-name part is used.
+const QByteArray kPictureQuiz = quizWithPicture("../../secret/pic.png", "PNGDATA");
 
 TEST(ImportCommandTest, WritesTheTestBesideTheBankAndListsWhatItLeftOut) {
     const test::TempFolder folder;
@@ -121,6 +127,61 @@ TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedPicture) {
     ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), slot, container).loaded);
     EXPECT_EQ(slot.Questions[0].Picture, QByteArray("pic.png"));
     EXPECT_EQ(*container.record(4 * 3 + 1).bytes, QByteArray("PNGDATA"));
+}
+
+QByteArray pictureOf(const QString& testPath) {
+    const std::optional<TestSlot> slot = loadTest(testPath);
+    return slot && !slot->Questions.isEmpty() ? slot->Questions[0].Picture : QByteArray();
+}
+
+TEST(ImportCommandTest, APictureNeverReplacesAFileTheImportDidNotCreate) {
+    const test::TempFolder folder;
+    const QString first = folder.write(QStringLiteral("first.xml"), quizWithPicture("1.png", "A"));
+    const QString second =
+        folder.write(QStringLiteral("second.xml"), quizWithPicture("1.png", "B"));
+    const QByteArray ownName = quizWithPicture("bank.xml", "C");
+    const QString bank = folder.write(QStringLiteral("bank.xml"), ownName);
+    for (const QString& path : {first, second, bank}) {
+        const ToolRun run = runTool({QStringLiteral("import"), path});
+        EXPECT_EQ(run.exitCode, kToolSuccess) << run.err;
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("1.png")), QByteArray("A"));
+    EXPECT_EQ(pictureOf(folder.path(QStringLiteral("first.qlm"))), QByteArray("1.png"));
+    EXPECT_EQ(folder.read(QStringLiteral("1-2.png")), QByteArray("B"));
+    EXPECT_EQ(pictureOf(folder.path(QStringLiteral("second.qlm"))), QByteArray("1-2.png"));
+    EXPECT_EQ(folder.read(QStringLiteral("bank.xml")), ownName);
+    EXPECT_EQ(folder.read(QStringLiteral("bank-2.xml")), QByteArray("C"));
+    EXPECT_EQ(pictureOf(folder.path(QStringLiteral("bank.qlm"))), QByteArray("bank-2.xml"));
+}
+
+TEST(ImportCommandTest, ASecondImportOfOneBankReusesItsOwnPictures) {
+    const test::TempFolder folder;
+    const QString bank = folder.write(QStringLiteral("bank.xml"), quizWithPicture("1.png", "A"));
+    for (int run = 0; run < 2; ++run) {
+        const ToolRun importing = runTool({QStringLiteral("import"), bank});
+        EXPECT_EQ(importing.exitCode, kToolSuccess) << importing.err;
+        EXPECT_EQ(importing.err, std::string());
+    }
+    EXPECT_EQ(folder.entries(), QStringList({QStringLiteral("1.png"), QStringLiteral("bank.qlm"),
+                                             QStringLiteral("bank.xml")}));
+}
+
+TEST(ImportCommandTest, TheTestIsNeverWrittenOverTheBank) {
+    const test::TempFolder folder;
+    const QString bank = folder.write(QStringLiteral("bank.qlm"), "Q {T}\n");
+    ASSERT_TRUE(QFile::link(bank, folder.path(QStringLiteral("link.qlm"))));
+    const QStringList commands[] = {
+        {QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("gift"), bank},
+        {QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("gift"), bank,
+         folder.path(QStringLiteral("link.qlm"))},
+    };
+    for (const QStringList& command : commands) {
+        const ToolRun run = runTool(command);
+        EXPECT_EQ(run.exitCode, kToolUsageError);
+        EXPECT_NE(run.err.find("тест нельзя записать поверх самого банка"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(folder.read(QStringLiteral("bank.qlm")), QByteArray("Q {T}\n"));
+    }
 }
 
 // Each refusal exits with code 2, names where the fault is and leaves nothing behind.

@@ -15,6 +15,7 @@
 #include "content/TestLoader.h"
 #include "content/TextTestFile.h"
 #include "exchange/ExchangeFormats.h"
+#include "exchange/ExtractedFiles.h"
 #include "settings/SettingsInstaller.h"
 
 #include <QDir>
@@ -500,29 +501,52 @@ private:
             return usageError(
                 QStringLiteral("имя теста оканчивается на .qlm или .pqm: %1").arg(outputPath));
         }
-        const FileReadResult file = ReadWholeFile(inputPath, MaxBankFileBytes(*format));
+        if (IsSameFile(inputPath, outputPath)) {
+            return usageError(
+                QStringLiteral("«%1»: тест нельзя записать поверх самого банка").arg(outputPath));
+        }
+        return importFile(inputPath, outputPath, *format,
+                          parsed.flags.contains(QStringLiteral("--strict")));
+    }
+
+    // The whole bank is read before anything is written.
+    int importFile(const QString& inputPath, const QString& outputPath, ExchangeFormat format,
+                   bool strict) {
+        const FileReadResult file = ReadWholeFile(inputPath, MaxBankFileBytes(format));
         if (!file.bytes) {
             return fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(inputPath, file.error),
                         kToolUsageError);
         }
-        BankRead read = ReadBank(*format, *file.bytes);
+        BankRead read = ReadBank(format, *file.bytes);
         if (!read.bank) {
             return fail(QStringLiteral("«%1», %2").arg(inputPath, read.error), kToolUsageError);
         }
+        // A packed test takes its pictures from a folder of its own.
+        const bool packed = outputPath.endsWith(QLatin1String(".pqm"));
+        const QTemporaryDir scratch;
+        if (packed && !scratch.isValid()) {
+            return fail(
+                QStringLiteral("не удаётся подготовить рисунки: %1").arg(scratch.errorString()));
+        }
+        ExtractedFiles files(packed ? scratch.path() : QFileInfo(outputPath).absolutePath(),
+                             inputPath, outputPath);
         ExchangeReport& report = read.report;
-        const QList<BankPicture> pictures = TakeBankPictures(*read.bank, report);
+        PlaceBankPictures(*read.bank, files, report);
         TestSlot slot = BankToSlot(*read.bank, report);
-        const QByteArray title = titleOf(input.completeBaseName(), report);
-        if (!reportAccepted(inputPath, report, parsed.flags.contains(QStringLiteral("--strict")))) {
+        const QByteArray title = titleOf(QFileInfo(inputPath).completeBaseName(), report);
+        if (!reportAccepted(inputPath, report, strict)) {
             return kToolFailure;
         }
         if (slot.Questions.isEmpty()) {
             return fail(QStringLiteral("«%1»: ни один вопрос не перенесён, тест не записан")
                             .arg(inputPath));
         }
-        return outputPath.endsWith(QLatin1String(".pqm"))
-                   ? writeImportedPackedTest(slot, title, pictures, outputPath)
-                   : writeImportedTextTest(slot, title, pictures, outputPath);
+        QString error;
+        if (!files.write(error)) {
+            return fail(error);
+        }
+        return packed ? writeImportedPackedTest(slot, title, scratch.path(), outputPath)
+                      : writeImportedTextTest(slot, title, outputPath);
     }
 
     QByteArray titleOf(const QString& name, ExchangeReport& report) {
@@ -535,23 +559,8 @@ private:
         return ToCp1251(name);
     }
 
-    bool writePictures(const QList<BankPicture>& pictures, const QString& folder) {
-        for (const BankPicture& picture : pictures) {
-            const QString path = QDir(folder).filePath(picture.fileName);
-            QString error;
-            if (!WriteFileAtomically(path, picture.bytes, &error)) {
-                fail(QStringLiteral("не удаётся записать «%1»: %2").arg(path, error));
-                return false;
-            }
-        }
-        return true;
-    }
-
     int writeImportedTextTest(const TestSlot& slot, const QByteArray& title,
-                              const QList<BankPicture>& pictures, const QString& outputPath) {
-        if (!writePictures(pictures, QFileInfo(outputPath).absolutePath())) {
-            return kToolFailure;
-        }
+                              const QString& outputPath) {
         QString error;
         if (!WriteSlotAsTest(slot, title, outputPath, {}, &error)) {
             return fail(QStringLiteral("не удаётся записать «%1»: %2").arg(outputPath, error));
@@ -559,17 +568,11 @@ private:
         return kToolSuccess;
     }
 
-    // The pictures go into the packed test from a folder of their own.
     int writeImportedPackedTest(TestSlot slot, const QByteArray& title,
-                                const QList<BankPicture>& pictures, const QString& outputPath) {
-        const QTemporaryDir folder;
-        if (!folder.isValid() || !writePictures(pictures, folder.path())) {
-            return fail(
-                QStringLiteral("не удаётся подготовить рисунки: %1").arg(folder.errorString()));
-        }
+                                const QString& pictureFolder, const QString& outputPath) {
         slot.SlotLines = CanonicalTestLines(slot, title);
         ParseTestLines(slot);
-        const PackOutcome packed = PackTest(slot, folder.path(), false);
+        const PackOutcome packed = PackTest(slot, pictureFolder, false);
         if (!packed.packedBytes) {
             return fail(packed.error);
         }
