@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace quilmar {
 namespace {
 
@@ -16,6 +19,25 @@ QString numberedName(const QString& name, int number) {
     const QFileInfo info(name);
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     return info.completeBaseName() + QStringLiteral("-%1").arg(number) + suffix;
+}
+
+// The name a file carried by the bank is written under: its own, unless a different file
+// already took it.
+QString takeFile(const QString& name, const QByteArray& bytes, QList<BankPicture>& files) {
+    QString taken = name;
+    for (int number = 2;; ++number) {
+        const auto same =
+            std::find_if(files.cbegin(), files.cend(),
+                         [&taken](const BankPicture& file) { return file.fileName == taken; });
+        if (same == files.cend()) {
+            files.append({taken, bytes});
+            return taken;
+        }
+        if (same->bytes == bytes) {
+            return taken;
+        }
+        taken = numberedName(name, number);
+    }
 }
 
 }  // namespace
@@ -79,34 +101,25 @@ QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeRe
 }
 
 QList<BankPicture> TakeBankPictures(QuestionBank& bank, ExchangeReport& report) {
-    QList<BankPicture> pictures;
+    QList<BankPicture> files;
     for (BankQuestion& question : bank.questions) {
-        if (question.pictureBytes.isEmpty() && question.pictureName.isEmpty()) {
-            continue;
-        }
-        QString name = question.pictureName;
-        for (int number = 2;; ++number) {
-            const auto same = std::find_if(
-                pictures.cbegin(), pictures.cend(),
-                [&name](const BankPicture& picture) { return picture.fileName == name; });
-            if (same == pictures.cend()) {
-                pictures.append({name, question.pictureBytes});
-                break;
+        for (const auto& [name, bytes] :
+             {std::pair(&question.pictureName, &question.pictureBytes),
+              std::pair(&question.attachedFileName, &question.attachedFileBytes)}) {
+            if (name->isEmpty() && bytes->isEmpty()) {
+                continue;
             }
-            if (same->bytes == question.pictureBytes) {
-                break;
+            const QString taken = takeFile(*name, *bytes, files);
+            if (taken != *name) {
+                report.append({question.position,
+                               QStringLiteral("файл «%1» записан как «%2»: другой файл уже носит "
+                                              "это имя")
+                                   .arg(*name, taken)});
+                *name = taken;
             }
-            name = numberedName(question.pictureName, number);
-        }
-        if (name != question.pictureName) {
-            report.append({question.position,
-                           QStringLiteral("рисунок «%1» записан как «%2»: другой рисунок уже "
-                                          "носит это имя")
-                               .arg(question.pictureName, name)});
-            question.pictureName = name;
         }
     }
-    return pictures;
+    return files;
 }
 
 }  // namespace quilmar

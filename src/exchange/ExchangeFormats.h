@@ -30,8 +30,9 @@ struct BankPicture {
     QByteArray bytes;
 };
 
-// The pictures a bank carries inside itself, under names that differ from each other: a
-// second, different picture of the same name gets a number before its extension, reported.
+// The pictures and attached files a bank carries inside itself, under names that differ from
+// each other: a second, different file of the same name gets a number before its extension,
+// reported.
 QList<BankPicture> TakeBankPictures(QuestionBank& bank, ExchangeReport& report);
 
 }  // namespace quilmar

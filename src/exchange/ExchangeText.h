@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quilmar {
 
 // The text of an HTML fragment as a test holds it: paragraphs and "<br>" become line breaks,
@@ -11,6 +13,9 @@ namespace quilmar {
 // formattingDropped (when given) tells whether tags other than paragraphs, line breaks and
 // pictures went.
 QString PlainTextFromHtml(const QString& html, bool* formattingDropped);
+
+// Whether an HTML fragment shows a picture (has an "<img>" tag).
+bool HtmlShowsPicture(const QString& html);
 
 // A plain text as an HTML fragment: special characters escaped, line breaks as "<br>".
 QString HtmlFromPlainText(const QString& text);
@@ -22,5 +27,9 @@ struct Utf8Lines {
     QString error;
 };
 Utf8Lines DecodeUtf8Lines(const QByteArray& content);
+
+// Hands each line of a UTF-8 text to take, as DecodeUtf8Lines reads them, up to the first line
+// that is no UTF-8; the error naming that line, or an empty text.
+QString ForEachUtf8Line(const QByteArray& content, const std::function<void(QString)>& take);
 
 }  // namespace quilmar
