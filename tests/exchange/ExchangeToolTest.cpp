@@ -2,6 +2,7 @@
 // taken out to each format and brought back.
 
 #include "ExchangePrinting.h"
+#include "NestedQuiz.h"
 #include "ToolCommands.h"
 #include "base/Cp1251.h"
 #include "content/RecordContainer.h"
@@ -46,7 +47,8 @@ constexpr char kSmallGift[] =
 
 constexpr char kPictureQuiz[] =
     "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
-    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file></questiontext>"
+    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file>"
+    "<file name=\"bonjour.mp3\" encoding=\"base64\">TVAzREFUQQ==</file></questiontext>"
     "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
 
 TEST(ImportCommandTest, WritesTheTestBesideTheBankAndListsWhatItLeftOut) {
@@ -95,20 +97,22 @@ TEST(ImportCommandTest, TheFormatOptionReadsAikenFromAnyName) {
     EXPECT_EQ(slot->Questions[0].Answers[1], QByteArray("{A}4"));
 }
 
-TEST(ImportCommandTest, AnEmbeddedPictureIsWrittenBesideTheTestUnderItsFileNameOnly) {
+TEST(ImportCommandTest, EmbeddedFilesAreWrittenBesideTheTestUnderTheirFileNamesOnly) {
     const test::TempFolder folder;
     const QString bank = folder.write(QStringLiteral("bank.xml"), kPictureQuiz);
     const ToolRun run =
         runTool({QStringLiteral("import"), bank, folder.path(QStringLiteral("out.qlm"))});
     EXPECT_EQ(run.exitCode, kToolSuccess) << run.err;
     EXPECT_EQ(folder.read(QStringLiteral("pic.png")), QByteArray("PNGDATA"));
+    EXPECT_EQ(folder.read(QStringLiteral("bonjour.mp3")), QByteArray("MP3DATA"));
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("../../secret/pic.png"))));
     const std::optional<TestSlot> slot = loadTest(folder.path(QStringLiteral("out.qlm")));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->Questions[0].Picture, QByteArray("pic.png"));
+    EXPECT_EQ(slot->Questions[0].Params, QByteArray("file=bonjour.mp3"));
 }
 
-TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedPicture) {
+TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedFiles) {
     const test::TempFolder folder;
     const QString bank = folder.write(QStringLiteral("bank.xml"), kPictureQuiz);
     const ToolRun run =
@@ -121,6 +125,7 @@ TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedPicture) {
     ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), slot, container).loaded);
     EXPECT_EQ(slot.Questions[0].Picture, QByteArray("pic.png"));
     EXPECT_EQ(*container.record(4 * 3 + 1).bytes, QByteArray("PNGDATA"));
+    EXPECT_EQ(*container.record(4 * 3 + 3).bytes, QByteArray("MP3DATA"));
 }
 
 // Each refusal exits with code 2, names where the fault is and leaves nothing behind.
@@ -135,6 +140,7 @@ TEST(ImportCommandTest, BadInputExitsWithTwoAndWritesNothing) {
         {"bad.gift", "Вопрос {=a ~b\n", 0, "«{» не закрыта"},
         {"big.gift", "Вопрос {T}\n", 10 * 1024 * 1024, "Файл слишком велик"},
         {"bomb.xml", "<!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>", 0, "(DTD)"},
+        {"deep.xml", DeeplyNestedQuiz(), 0, "элементы вложены глубже 64 уровней"},
         {"huge-picture.xml",
          "<quiz><question type=\"truefalse\"><questiontext><file encoding=\"base64\">",
          200 * 1024 * 1024, "Файл слишком велик"},
