@@ -74,6 +74,9 @@ struct XmlFault {
 // Deeper than any bank the platform writes (its texts sit four levels down); a document
 // nested further is refused before building or freeing its tree could exhaust the stack.
 constexpr int kMaxElementDepth = 64;
+// A question takes a few dozen elements, so this is room for tens of thousands of questions;
+// a document of more is refused before its tree could exhaust the memory.
+constexpr qsizetype kMaxElements = 1'000'000;
 
 QString unknownEntityFault(qint64 line, const QString& name) {
     return QStringLiteral("строка %1: ссылка на неизвестную сущность «&%2;»").arg(line).arg(name);
@@ -103,7 +106,8 @@ private:
 };
 
 // Builds the element tree, refusing a document type declaration, elements nested deeper than
-// kMaxElementDepth and any embedded file text longer than an embedded picture may be.
+// kMaxElementDepth or more than kMaxElements of them, and any embedded file text longer than an
+// embedded picture may be.
 class TreeReader {
 public:
     explicit TreeReader(const QByteArray& content) : content_(content), reader_(content) {
@@ -148,12 +152,17 @@ private:
     }
 
     XmlElement element(int depth) {
-        XmlElement current{
-            reader_.name().toString(), reader_.attributes(), {}, reader_.lineNumber(), {}};
+        XmlElement current{reader_.name().toString(), {}, {}, reader_.lineNumber(), {}};
         if (depth > kMaxElementDepth) {
             fail(current,
                  QStringLiteral("элементы вложены глубже %1 уровней").arg(kMaxElementDepth));
         }
+        if (++elementCount_ > kMaxElements) {
+            fail(current, QStringLiteral("элементов больше %1").arg(kMaxElements));
+        }
+        current.attributes = reader_.attributes();
+        // Else each element would keep a copy of the reader's roomy attribute list.
+        current.attributes.squeeze();
         while (!reader_.atEnd()) {
             const QXmlStreamReader::TokenType token = reader_.readNext();
             if (token == QXmlStreamReader::StartElement) {
@@ -177,6 +186,7 @@ private:
     const QByteArray& content_;
     UndeclaredEntity undeclaredEntity_;
     QXmlStreamReader reader_;
+    qsizetype elementCount_ = 0;
 };
 
 class QuizReader {
