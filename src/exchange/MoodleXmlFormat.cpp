@@ -474,9 +474,6 @@ private:
     void readFiles(const XmlElement& element, BankQuestion& question) {
         if (const XmlElement* holder = element.child(u"questiontext")) {
             for (const XmlElement* file : holder->all(u"file")) {
-                if (file->attribute(u"encoding") != u"base64") {
-                    fail(*file, QStringLiteral("вложенный файл не в base64"));
-                }
                 takeFile(*file, file->attribute(u"name"), question);
             }
         }
@@ -524,8 +521,10 @@ private:
                                         : QStringLiteral("прикреплённого файла"),
                                 written, name));
         }
+        // "<image_base64>" says its encoding by its name.
+        const bool base64 = file.name != u"file" || file.attribute(u"encoding") == u"base64";
         const auto decoded = QByteArray::fromBase64Encoding(file.text.toLatin1());
-        if (!decoded) {
+        if (!base64 || !decoded) {
             fail(file, QStringLiteral("вложенный файл не в base64"));
         }
         takenName = name;
