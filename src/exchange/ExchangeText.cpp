@@ -50,11 +50,12 @@ QString decodeReferences(const QString& text) {
 
 }  // namespace
 
-QString PlainTextFromHtml(const QString& html, bool* formattingDropped) {
+QString PlainTextFromHtml(const QString& html, bool* formattingDropped, bool* pictureDropped) {
     static const QRegularExpression kTag(QStringLiteral("<\\s*(/?)\\s*([A-Za-z0-9]*)[^>]*>"));
     static const QRegularExpression kBlanks(QStringLiteral("[ \\t\\r\\n]+"));
     QString text;
     bool dropped = false;
+    bool picture = false;
     qsizetype from = 0;
     for (const QRegularExpressionMatch& match : kTag.globalMatch(html)) {
         text += QString(html.mid(from, match.capturedStart() - from))
@@ -64,8 +65,9 @@ QString PlainTextFromHtml(const QString& html, bool* formattingDropped) {
         if (name == QLatin1String("br") || (closing && name == QLatin1String("p")) ||
             (closing && name == QLatin1String("div"))) {
             text += u'\n';
-        } else if (name != QLatin1String("p") && name != QLatin1String("div") &&
-                   name != QLatin1String("img")) {
+        } else if (name == QLatin1String("img")) {
+            picture = true;
+        } else if (name != QLatin1String("p") && name != QLatin1String("div")) {
             dropped = true;
         }
         from = match.capturedEnd();
@@ -74,17 +76,14 @@ QString PlainTextFromHtml(const QString& html, bool* formattingDropped) {
     if (formattingDropped != nullptr) {
         *formattingDropped = dropped;
     }
+    if (pictureDropped != nullptr) {
+        *pictureDropped = picture;
+    }
     QStringList lines = decodeReferences(text).split(u'\n');
     for (QString& line : lines) {
         line = line.trimmed();
     }
     return lines.join(u'\n').trimmed();
-}
-
-bool HtmlShowsPicture(const QString& html) {
-    static const QRegularExpression kPicture(QStringLiteral("<\\s*img\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return html.contains(kPicture);
 }
 
 QString HtmlFromPlainText(const QString& text) {

@@ -11,11 +11,9 @@ namespace quilmar {
 // The text of an HTML fragment as a test holds it: paragraphs and "<br>" become line breaks,
 // character references are decoded, blanks are folded, other tags are removed;
 // formattingDropped (when given) tells whether tags other than paragraphs, line breaks and
-// pictures went.
-QString PlainTextFromHtml(const QString& html, bool* formattingDropped);
-
-// Whether an HTML fragment shows a picture (has an "<img>" tag).
-bool HtmlShowsPicture(const QString& html);
+// pictures went, pictureDropped (when given) whether an "<img>" went.
+QString PlainTextFromHtml(const QString& html, bool* formattingDropped,
+                          bool* pictureDropped = nullptr);
 
 // A plain text as an HTML fragment: special characters escaped, line breaks as "<br>".
 QString HtmlFromPlainText(const QString& text);

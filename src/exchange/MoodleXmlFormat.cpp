@@ -54,8 +54,6 @@ struct XmlElement {
         return found != nullptr ? found->ownText().trimmed() : QString();
     }
 
-    bool isHtml() const { return attribute(u"format") == u"html"; }
-
     QString attribute(QStringView attributeName) const {
         return attributes.value(attributeName.toString()).toString();
     }
@@ -245,16 +243,19 @@ private:
         }
     }
 
-    QString formattedText(const XmlElement& question, const XmlElement* holder) {
+    // The holder's text as a test holds it; pictured (when given) tells whether HTML pictures
+    // went.
+    QString formattedText(const XmlElement& question, const XmlElement* holder,
+                          bool* pictured = nullptr) {
         if (holder == nullptr) {
             return {};
         }
         const QString& text = holder->ownText();
-        if (!holder->isHtml()) {
+        if (holder->attribute(u"format") != u"html") {
             return text.trimmed();
         }
         bool dropped = false;
-        const QString plain = PlainTextFromHtml(text, &dropped);
+        const QString plain = PlainTextFromHtml(text, &dropped, pictured);
         if (dropped) {
             note(question, QStringLiteral("оформление HTML в <%1> снято").arg(holder->name));
         }
@@ -299,16 +300,24 @@ private:
         return answer.attribute(u"fraction").toDouble();
     }
 
-    static bool showsPicture(const XmlElement& answer) {
-        return answer.child(u"file") != nullptr ||
-               (answer.isHtml() && HtmlShowsPicture(answer.ownText()));
+    // An answer's text, and whether it shows a picture or carries a file besides.
+    struct AnswerContent {
+        QString text;
+        bool pictured = false;
+    };
+
+    AnswerContent answerContent(const XmlElement& question, const XmlElement& answer) {
+        AnswerContent content;
+        content.text = formattedText(question, &answer, &content.pictured);
+        content.pictured = content.pictured || answer.child(u"file") != nullptr;
+        return content;
     }
 
     // The text of an answer; nothing for an answer that is only a picture or a file, as an
     // answer of a test is text alone. Either is reported; an answer of nothing at all refuses
     // the file.
-    std::optional<QString> keptAnswerText(const XmlElement& answer, const QString& text) {
-        const bool pictured = showsPicture(answer);
+    std::optional<QString> keptAnswerText(const XmlElement& answer, const AnswerContent& content) {
+        const auto& [text, pictured] = content;
         if (text.isEmpty() && !pictured) {
             fail(answer, QStringLiteral("пустой ответ"));
         }
@@ -325,7 +334,7 @@ private:
     }
 
     std::optional<QString> answerText(const XmlElement& question, const XmlElement& answer) {
-        return keptAnswerText(answer, formattedText(question, &answer));
+        return keptAnswerText(answer, answerContent(question, answer));
     }
 
     // As the platform reads "<single>": "false", "0" or nothing in it means multiple choice,
@@ -427,13 +436,13 @@ private:
         question.kind = QuestionKind::Match;
         qsizetype pairs = 0;
         for (const XmlElement* pair : element.all(u"subquestion")) {
-            const QString left = formattedText(element, pair);
+            const AnswerContent left = answerContent(element, *pair);
             const XmlElement* answer = pair->child(u"answer");
             const QString right = answer != nullptr ? answer->childText(u"text") : QString();
             if (right.isEmpty()) {
                 fail(*pair, QStringLiteral("пустой ответ"));
             }
-            if (left.isEmpty() && !showsPicture(*pair)) {
+            if (left.text.isEmpty() && !left.pictured) {
                 note(*pair, QStringLiteral("лишний вариант «%1» без пары не перенесён").arg(right));
                 continue;
             }

@@ -47,8 +47,7 @@ constexpr char kSmallGift[] =
 
 constexpr char kPictureQuiz[] =
     "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
-    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file>"
-    "<file name=\"bonjour.mp3\" encoding=\"base64\">TVAzREFUQQ==</file></questiontext>"
+    "<file name=\"../../secret/pic.png\" encoding=\"base64\">UE5HREFUQQ==</file></questiontext>"
     "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
 
 TEST(ImportCommandTest, WritesTheTestBesideTheBankAndListsWhatItLeftOut) {
@@ -97,22 +96,45 @@ TEST(ImportCommandTest, TheFormatOptionReadsAikenFromAnyName) {
     EXPECT_EQ(slot->Questions[0].Answers[1], QByteArray("{A}4"));
 }
 
-TEST(ImportCommandTest, EmbeddedFilesAreWrittenBesideTheTestUnderTheirFileNamesOnly) {
+constexpr char kSoundQuiz[] =
+    "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
+    "<file name=\"bonjour.mp3\" encoding=\"base64\">TVAzREFUQQ==</file></questiontext>"
+    "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
+
+TEST(ImportCommandTest, AnEmbeddedSoundIsAttachedBesideTheTestOrInsideThePackedTest) {
+    const test::TempFolder folder;
+    const QString bank = folder.write(QStringLiteral("bank.xml"), kSoundQuiz);
+    for (const char* output : {"out.qlm", "out.pqm"}) {
+        const ToolRun run =
+            runTool({QStringLiteral("import"), bank, folder.path(QString::fromUtf8(output))});
+        EXPECT_EQ(run.exitCode, kToolSuccess) << run.err;
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("bonjour.mp3")), QByteArray("MP3DATA"));
+    const std::optional<TestSlot> slot = loadTest(folder.path(QStringLiteral("out.qlm")));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->Questions[0].Picture, QByteArray());
+    EXPECT_EQ(slot->Questions[0].Params, QByteArray("file=bonjour.mp3"));
+    TestSlot packed;
+    RecordContainer container;
+    ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), packed, container).loaded);
+    EXPECT_EQ(packed.Questions[0].Params, QByteArray("file=bonjour.mp3"));
+    EXPECT_EQ(*container.record(4 * 3 + 3).bytes, QByteArray("MP3DATA"));
+}
+
+TEST(ImportCommandTest, AnEmbeddedPictureIsWrittenBesideTheTestUnderItsFileNameOnly) {
     const test::TempFolder folder;
     const QString bank = folder.write(QStringLiteral("bank.xml"), kPictureQuiz);
     const ToolRun run =
         runTool({QStringLiteral("import"), bank, folder.path(QStringLiteral("out.qlm"))});
     EXPECT_EQ(run.exitCode, kToolSuccess) << run.err;
     EXPECT_EQ(folder.read(QStringLiteral("pic.png")), QByteArray("PNGDATA"));
-    EXPECT_EQ(folder.read(QStringLiteral("bonjour.mp3")), QByteArray("MP3DATA"));
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("../../secret/pic.png"))));
     const std::optional<TestSlot> slot = loadTest(folder.path(QStringLiteral("out.qlm")));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->Questions[0].Picture, QByteArray("pic.png"));
-    EXPECT_EQ(slot->Questions[0].Params, QByteArray("file=bonjour.mp3"));
 }
 
-TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedFiles) {
+TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedPicture) {
     const test::TempFolder folder;
     const QString bank = folder.write(QStringLiteral("bank.xml"), kPictureQuiz);
     const ToolRun run =
@@ -125,7 +147,6 @@ TEST(ImportCommandTest, APackedTestCarriesTheEmbeddedFiles) {
     ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), slot, container).loaded);
     EXPECT_EQ(slot.Questions[0].Picture, QByteArray("pic.png"));
     EXPECT_EQ(*container.record(4 * 3 + 1).bytes, QByteArray("PNGDATA"));
-    EXPECT_EQ(*container.record(4 * 3 + 3).bytes, QByteArray("MP3DATA"));
 }
 
 // Each refusal exits with code 2, names where the fault is and leaves nothing behind.
