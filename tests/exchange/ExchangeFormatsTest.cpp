@@ -520,6 +520,13 @@ const XmlImportCase kXmlImports[] = {
 </question>)",
      {"", "{Q=fact}Q", "true"},
      {"<defaultgrade> в строке 3: вес вопроса 2 не перенесён: в тесте вопросы весят поровну"}},
+    {"attached file with a parameter separator in its name",
+     R"(<question type="truefalse"><questiontext><text>Q</text>
+<file name="a;b.mp3" encoding="base64">TVAz</file></questiontext>
+<answer fraction="100"><text>true</text></answer></question>)",
+     {"", "{Q=fact}Q", "true"},
+     {"<question> в строке 2: прикреплённый файл «a;b.mp3» не указан в вопросе: «;» в имени "
+      "разделяет параметры"}},
     {"old picture form without its content",
      R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
 <image>course/pic.png</image><answer fraction="100"><text>true</text></answer></question>)",
