@@ -69,7 +69,7 @@ struct XmlFault {
     throw XmlFault{element.where() + QStringLiteral(": ") + message};
 }
 
-// Deeper than any bank the platform writes (its texts sit four levels down); a document
+// Deeper than any bank the platform writes (its texts sit five levels down); a document
 // nested further is refused before building or freeing its tree could exhaust the stack.
 constexpr int kMaxElementDepth = 64;
 // A question takes a few dozen elements, so this is room for tens of thousands of questions;
