@@ -199,8 +199,17 @@ private:
         return std::nullopt;
     }
 
-    static QByteArray params(const BankQuestion& question) {
+    QByteArray params(const BankQuestion& question) {
         QByteArrayList items;
+        if (!question.attachedFileName.isEmpty()) {
+            if (question.attachedFileName.contains(u';')) {
+                note(QStringLiteral("прикреплённый файл «%1» не указан в вопросе: «;» в имени "
+                                    "разделяет параметры")
+                         .arg(question.attachedFileName));
+            } else {
+                items.append("file=" + markupText(question.attachedFileName));
+            }
+        }
         if (question.kind == QuestionKind::Input && question.caseSensitive) {
             items.append("register=yes");
         }

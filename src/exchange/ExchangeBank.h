@@ -41,8 +41,10 @@ struct BankQuestion {
     bool caseSensitive = false;
     QList<NumberInterval> intervals;  // belong
     bool factTrue = false;
-    QString pictureName;      // the file-name part only
-    QByteArray pictureBytes;  // a picture the source carried inside itself
+    QString pictureName;           // the file-name part only
+    QByteArray pictureBytes;       // a picture the source carried inside itself
+    QString attachedFileName;      // a file other than a picture, named by "file="
+    QByteArray attachedFileBytes;  // as the source carried it inside itself
 
     bool operator==(const BankQuestion&) const = default;
 };

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace quilmar {
 namespace {
 
@@ -72,11 +74,14 @@ QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeRe
     return WriteMoodleXml(bank);
 }
 
-void PlaceBankPictures(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report) {
+void PlaceBankFiles(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report) {
     for (BankQuestion& question : bank.questions) {
-        if (!question.pictureBytes.isEmpty() || !question.pictureName.isEmpty()) {
-            question.pictureName =
-                files.place(question.pictureName, question.pictureBytes, question.position, report);
+        for (const auto& [name, bytes] :
+             {std::pair(&question.pictureName, &question.pictureBytes),
+              std::pair(&question.attachedFileName, &question.attachedFileBytes)}) {
+            if (!name->isEmpty() || !bytes->isEmpty()) {
+                *name = files.place(*name, *bytes, question.position, report);
+            }
         }
     }
 }

@@ -26,8 +26,8 @@ FormatReach ReachOf(ExchangeFormat format);
 BankRead ReadBank(ExchangeFormat format, const QByteArray& content);
 QByteArray WriteBank(ExchangeFormat format, const QuestionBank& bank, ExchangeReport& report);
 
-// Gives each picture a bank carries inside itself its name among `files` (see ExtractedFiles)
-// and points its question at that name.
-void PlaceBankPictures(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report);
+// Gives each picture and attached file a bank carries inside itself its name among `files`
+// (see ExtractedFiles) and points its question at that name.
+void PlaceBankFiles(QuestionBank& bank, ExtractedFiles& files, ExchangeReport& report);
 
 }  // namespace quilmar

@@ -90,22 +90,32 @@ QString HtmlFromPlainText(const QString& text) {
     return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }
 
-Utf8Lines DecodeUtf8Lines(const QByteArray& content) {
+QString ForEachUtf8Line(const QByteArray& content, const std::function<void(QString)>& take) {
     const QByteArrayView text = content.startsWith(kUtf8ByteOrderMark)
                                     ? QByteArrayView(content).sliced(3)
                                     : QByteArrayView(content);
-    Utf8Lines decoded;
-    ForEachLine(text, [&decoded](QByteArrayView line) {
-        if (!decoded.error.isEmpty()) {
+    QString error;
+    qsizetype lineNumber = 0;
+    ForEachLine(text, [&](QByteArrayView line) {
+        if (!error.isEmpty()) {
             return;
         }
+        ++lineNumber;
         QStringDecoder decoder(QStringDecoder::Utf8);
-        decoded.lines.append(decoder(line));
+        QString decoded = decoder(line);
         if (decoder.hasError()) {
-            decoded.error =
-                LinePosition(decoded.lines.size()) + QStringLiteral(": текст не в UTF-8");
+            error = LinePosition(lineNumber) + QStringLiteral(": текст не в UTF-8");
+            return;
         }
+        take(std::move(decoded));
     });
+    return error;
+}
+
+Utf8Lines DecodeUtf8Lines(const QByteArray& content) {
+    Utf8Lines decoded;
+    decoded.error = ForEachUtf8Line(
+        content, [&decoded](QString line) { decoded.lines.append(std::move(line)); });
     return decoded;
 }
 

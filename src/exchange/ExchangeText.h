@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quilmar {
 
 // The text of an HTML fragment as a test holds it: paragraphs and "<br>" become line breaks,
@@ -23,5 +25,9 @@ struct Utf8Lines {
     QString error;
 };
 Utf8Lines DecodeUtf8Lines(const QByteArray& content);
+
+// Hands each line of a UTF-8 text to take, as DecodeUtf8Lines reads them, up to the first line
+// that is no UTF-8; the error naming that line, or an empty text.
+QString ForEachUtf8Line(const QByteArray& content, const std::function<void(QString)>& take);
 
 }  // namespace quilmar

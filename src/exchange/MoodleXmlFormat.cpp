@@ -1,8 +1,9 @@
 #include "exchange/MoodleXmlFormat.h"
 
 #include "exchange/ExchangeText.h"
+#include "testing/QuestionPicture.h"
 
-#include <QRegularExpression>
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -41,14 +42,16 @@ struct XmlElement {
         return found;
     }
 
+    // The text of its "<text>" element, or its own.
+    const QString& ownText() const {
+        const XmlElement* textElement = child(u"text");
+        return textElement != nullptr ? textElement->text : text;
+    }
+
     // The text of a child's "<text>" element, or of the child itself.
     QString childText(QStringView childName) const {
         const XmlElement* found = child(childName);
-        if (found == nullptr) {
-            return {};
-        }
-        const XmlElement* text = found->child(u"text");
-        return (text != nullptr ? text->text : found->text).trimmed();
+        return found != nullptr ? found->ownText().trimmed() : QString();
     }
 
     QString attribute(QStringView attributeName) const {
@@ -66,11 +69,48 @@ struct XmlFault {
     throw XmlFault{element.where() + QStringLiteral(": ") + message};
 }
 
-// Builds the element tree, refusing a document type declaration and any text of a "<file>"
-// longer than an embedded picture may be.
+// Deeper than any bank the platform writes (its texts sit five levels down); a document
+// nested further is refused before building or freeing its tree could exhaust the stack.
+constexpr int kMaxElementDepth = 64;
+// A question takes a few dozen elements, so this is room for tens of thousands of questions;
+// a document of more is refused before its tree could exhaust the memory.
+constexpr qsizetype kMaxElements = 1'000'000;
+
+QString unknownEntityFault(qint64 line, const QString& name) {
+    return QStringLiteral("строка %1: ссылка на неизвестную сущность «&%2;»").arg(line).arg(name);
+}
+
+// Whether the reader's fault is the one Qt words with sourceText (its message may be
+// translated).
+bool readerSays(const QXmlStreamReader& reader, const char* sourceText) {
+    return reader.errorString() == QCoreApplication::translate("QXmlStream", sourceText);
+}
+
+bool holdsEmbeddedFile(QStringView elementName) {
+    return elementName == u"file" || elementName == u"image_base64";
+}
+
+// Remembers the entity a document names without declaring it, so that the fault names it.
+class UndeclaredEntity : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString& name) override {
+        name_ = name;
+        return {};
+    }
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+// Builds the element tree, refusing a document type declaration, elements nested deeper than
+// kMaxElementDepth or more than kMaxElements of them, and any embedded file text longer than an
+// embedded picture may be.
 class TreeReader {
 public:
-    explicit TreeReader(const QByteArray& content) : reader_(content) {}
+    explicit TreeReader(const QByteArray& content) : content_(content), reader_(content) {
+        reader_.setEntityResolver(&undeclaredEntity_);
+    }
 
     XmlElement root() {
         while (!reader_.atEnd()) {
@@ -81,7 +121,7 @@ public:
                                    .arg(reader_.lineNumber())};
             }
             if (token == QXmlStreamReader::StartElement) {
-                return element();
+                return element(1);
             }
         }
         throw XmlFault{readerFault()};
@@ -89,30 +129,51 @@ public:
 
 private:
     QString readerFault() const {
-        return reader_.hasError() ? QStringLiteral("строка %1: %2")
-                                        .arg(reader_.lineNumber())
-                                        .arg(reader_.errorString())
-                                  : QStringLiteral("нет элемента <quiz>");
+        if (!reader_.hasError()) {
+            return QStringLiteral("нет элемента <quiz>");
+        }
+        if (!undeclaredEntity_.name().isEmpty()) {
+            return unknownEntityFault(reader_.lineNumber(), undeclaredEntity_.name());
+        }
+        if (readerSays(reader_, "Invalid character reference.")) {
+            return QStringLiteral("строка %1: ссылка на символ, которого в XML быть не может")
+                .arg(reader_.lineNumber());
+        }
+        // The reader decodes ahead of what it parsed, so it names the wrong line.
+        if (readerSays(reader_, "Encountered incorrectly encoded content.")) {
+            const QString badLine = ForEachUtf8Line(content_, [](const QString&) {});
+            if (!badLine.isEmpty()) {
+                return badLine;
+            }
+        }
+        return QStringLiteral("строка %1: %2").arg(reader_.lineNumber()).arg(reader_.errorString());
     }
 
-    XmlElement element() {
-        XmlElement current{
-            reader_.name().toString(), reader_.attributes(), {}, reader_.lineNumber(), {}};
+    XmlElement element(int depth) {
+        XmlElement current{reader_.name().toString(), {}, {}, reader_.lineNumber(), {}};
+        if (depth > kMaxElementDepth) {
+            fail(current,
+                 QStringLiteral("элементы вложены глубже %1 уровней").arg(kMaxElementDepth));
+        }
+        if (++elementCount_ > kMaxElements) {
+            fail(current, QStringLiteral("элементов больше %1").arg(kMaxElements));
+        }
+        current.attributes = reader_.attributes();
+        // Else each element would keep a copy of the reader's roomy attribute list.
+        current.attributes.squeeze();
         while (!reader_.atEnd()) {
             const QXmlStreamReader::TokenType token = reader_.readNext();
             if (token == QXmlStreamReader::StartElement) {
-                current.children.append(element());
+                current.children.append(element(depth + 1));
             } else if (token == QXmlStreamReader::Characters) {
                 current.text += reader_.text();
-                if (current.name == u"file" &&
+                if (holdsEmbeddedFile(current.name) &&
                     current.text.size() > kMaxEmbeddedPictureCharacters) {
                     fail(current, QStringLiteral("вложенный файл больше %1 МБ")
                                       .arg(kMaxEmbeddedPictureBytes / (1024 * 1024)));
                 }
             } else if (token == QXmlStreamReader::EntityReference) {
-                throw XmlFault{QStringLiteral("строка %1: ссылка на неизвестную сущность «&%2;»")
-                                   .arg(reader_.lineNumber())
-                                   .arg(reader_.name())};
+                throw XmlFault{unknownEntityFault(reader_.lineNumber(), reader_.name().toString())};
             } else if (token == QXmlStreamReader::EndElement) {
                 return current;
             }
@@ -120,7 +181,10 @@ private:
         throw XmlFault{readerFault()};
     }
 
+    const QByteArray& content_;
+    UndeclaredEntity undeclaredEntity_;
     QXmlStreamReader reader_;
+    qsizetype elementCount_ = 0;
 };
 
 class QuizReader {
@@ -156,6 +220,7 @@ private:
         question.position = element.where();
         question.text = formattedText(element, element.child(u"questiontext"));
         noteFeedback(element);
+        noteHintsAndGrade(element);
         bool taken = false;
         if (type == u"multichoice") {
             taken = readChoice(element, question);
@@ -173,22 +238,24 @@ private:
             note(element, QStringLiteral("вопрос вида «%1» не перенесён").arg(type));
         }
         if (taken) {
-            readPicture(element, question);
+            readFiles(element, question);
             bank_.questions.append(std::move(question));
         }
     }
 
-    QString formattedText(const XmlElement& question, const XmlElement* holder) {
+    // The holder's text as a test holds it; pictured (when given) tells whether HTML pictures
+    // went.
+    QString formattedText(const XmlElement& question, const XmlElement* holder,
+                          bool* pictured = nullptr) {
         if (holder == nullptr) {
             return {};
         }
-        const XmlElement* textElement = holder->child(u"text");
-        const QString text = textElement != nullptr ? textElement->text : holder->text;
+        const QString& text = holder->ownText();
         if (holder->attribute(u"format") != u"html") {
             return text.trimmed();
         }
         bool dropped = false;
-        const QString plain = PlainTextFromHtml(text, &dropped);
+        const QString plain = PlainTextFromHtml(text, &dropped, pictured);
         if (dropped) {
             note(question, QStringLiteral("оформление HTML в <%1> снято").arg(holder->name));
         }
@@ -210,22 +277,85 @@ private:
         }
     }
 
+    // A test gives every question the same weight, one mark, and no hints.
+    void noteHintsAndGrade(const XmlElement& question) {
+        for (const XmlElement* hint : question.all(u"hint")) {
+            if (!hint->ownText().trimmed().isEmpty()) {
+                note(*hint, QStringLiteral("подсказка не перенесена"));
+            }
+        }
+        const XmlElement* grade = question.child(u"defaultgrade");
+        if (grade == nullptr) {
+            return;
+        }
+        const std::optional<double> weight = ParseExchangeNumber(grade->text);
+        if (weight != 1.0) {
+            note(*grade,
+                 QStringLiteral("вес вопроса %1 не перенесён: в тесте вопросы весят поровну")
+                     .arg(weight ? ExchangeNumber(*weight) : grade->text.trimmed()));
+        }
+    }
+
     static double fraction(const XmlElement& answer) {
         return answer.attribute(u"fraction").toDouble();
     }
 
-    QString answerText(const XmlElement& question, const XmlElement& answer) {
-        const QString text = formattedText(question, &answer);
-        if (text.isEmpty()) {
+    // An answer's text, and whether it shows a picture or carries a file besides.
+    struct AnswerContent {
+        QString text;
+        bool pictured = false;
+    };
+
+    AnswerContent answerContent(const XmlElement& question, const XmlElement& answer) {
+        AnswerContent content;
+        content.text = formattedText(question, &answer, &content.pictured);
+        content.pictured = content.pictured || answer.child(u"file") != nullptr;
+        return content;
+    }
+
+    // The text of an answer; nothing for an answer that is only a picture or a file, as an
+    // answer of a test is text alone. Either is reported; an answer of nothing at all refuses
+    // the file.
+    std::optional<QString> keptAnswerText(const XmlElement& answer, const AnswerContent& content) {
+        const auto& [text, pictured] = content;
+        if (text.isEmpty() && !pictured) {
             fail(answer, QStringLiteral("пустой ответ"));
+        }
+        if (text.isEmpty()) {
+            note(answer, QStringLiteral("ответ без текста (рисунок или файл) не перенесён: ответ в "
+                                        "тесте — только текст"));
+            return std::nullopt;
+        }
+        if (pictured) {
+            note(answer, QStringLiteral("рисунок или файл в ответе не перенесён: ответ в тесте — "
+                                        "только текст"));
         }
         return text;
     }
 
+    std::optional<QString> answerText(const XmlElement& question, const XmlElement& answer) {
+        return keptAnswerText(answer, answerContent(question, answer));
+    }
+
+    // As the platform reads "<single>": "false", "0" or nothing in it means multiple choice,
+    // and a question without it is single choice.
+    static bool singleChoice(const XmlElement& question) {
+        const XmlElement* single = question.child(u"single");
+        if (single == nullptr) {
+            return true;
+        }
+        const QString value = single->text.trimmed();
+        return !value.isEmpty() && value != u"false" && value != u"0";
+    }
+
     bool readChoice(const XmlElement& element, BankQuestion& question) {
-        const bool single = element.childText(u"single") != u"false";
+        const bool single = singleChoice(element);
         question.kind = single ? QuestionKind::Single : QuestionKind::Multiple;
         for (const XmlElement* answer : element.all(u"answer")) {
+            const std::optional<QString> text = answerText(element, *answer);
+            if (!text) {
+                continue;
+            }
             const double weight = fraction(*answer);
             const bool right = single ? weight == kFullFraction : weight > 0;
             if (single && weight != 0 && weight != kFullFraction) {
@@ -233,17 +363,22 @@ private:
                                              "верен, либо нет")
                                   .arg(ExchangeNumber(weight)));
             }
-            question.answers.append(answerText(element, *answer));
+            question.answers.append(*text);
             question.right.append(right);
         }
         return true;
     }
 
+    // The answer of the whole mark decides. It reads as "true" or "false" by its text, or, worded
+    // otherwise (older exports wrote the platform's localised words), by its place, as the
+    // format puts "true" first.
     bool readTrueFalse(const XmlElement& element, BankQuestion& question) {
         question.kind = QuestionKind::Fact;
-        for (const XmlElement* answer : element.all(u"answer")) {
-            if (fraction(*answer) == kFullFraction) {
-                question.factTrue = answer->childText(u"text") == u"true";
+        const QList<const XmlElement*> answers = element.all(u"answer");
+        for (qsizetype place = 0; place < answers.size(); ++place) {
+            if (fraction(*answers[place]) == kFullFraction) {
+                const QString text = answers[place]->childText(u"text");
+                question.factTrue = text == u"true" || (text != u"false" && place == 0);
                 return true;
             }
         }
@@ -255,13 +390,16 @@ private:
         question.kind = QuestionKind::Input;
         question.caseSensitive = element.childText(u"usecase") == u"1";
         for (const XmlElement* answer : element.all(u"answer")) {
-            const QString text = answerText(element, *answer);
+            const std::optional<QString> text = answerText(element, *answer);
+            if (!text) {
+                continue;
+            }
             if (fraction(*answer) == kFullFraction) {
-                question.answers.append(text);
+                question.answers.append(*text);
             } else {
                 note(*answer, QStringLiteral("ответ «%1» с весом %2% не перенесён: в тесте ответ "
                                              "либо верен, либо нет")
-                                  .arg(text, ExchangeNumber(fraction(*answer))));
+                                  .arg(*text, ExchangeNumber(fraction(*answer))));
             }
         }
         return !question.answers.isEmpty();
@@ -270,14 +408,17 @@ private:
     bool readNumerical(const XmlElement& element, BankQuestion& question) {
         question.kind = QuestionKind::Belong;
         for (const XmlElement* answer : element.all(u"answer")) {
-            const QString text = answerText(element, *answer);
-            const std::optional<double> value = ParseExchangeNumber(text);
+            const std::optional<QString> text = answerText(element, *answer);
+            if (!text) {
+                continue;
+            }
+            const std::optional<double> value = ParseExchangeNumber(*text);
             const std::optional<double> tolerance = ParseExchangeNumber(
                 answer->childText(u"tolerance").isEmpty() ? QStringLiteral("0")
                                                           : answer->childText(u"tolerance"));
             if (fraction(*answer) != kFullFraction || !value || !tolerance) {
                 note(*answer, QStringLiteral("числовой ответ «%1» с весом %2% не перенесён")
-                                  .arg(text, ExchangeNumber(fraction(*answer))));
+                                  .arg(*text, ExchangeNumber(fraction(*answer))));
                 continue;
             }
             question.intervals.append(
@@ -289,24 +430,35 @@ private:
         return !question.intervals.isEmpty();
     }
 
+    // A pair whose left side is only a picture is left out, reported; the question goes when
+    // fewer than two pairs remain.
     bool readMatching(const XmlElement& element, BankQuestion& question) {
         question.kind = QuestionKind::Match;
+        qsizetype pairs = 0;
         for (const XmlElement* pair : element.all(u"subquestion")) {
-            const QString left = formattedText(element, pair);
+            const AnswerContent left = answerContent(element, *pair);
             const XmlElement* answer = pair->child(u"answer");
             const QString right = answer != nullptr ? answer->childText(u"text") : QString();
             if (right.isEmpty()) {
                 fail(*pair, QStringLiteral("пустой ответ"));
             }
-            if (left.isEmpty()) {
+            if (left.text.isEmpty() && !left.pictured) {
                 note(*pair, QStringLiteral("лишний вариант «%1» без пары не перенесён").arg(right));
                 continue;
             }
-            question.answers.append(left);
-            question.matches.append(right);
+            ++pairs;
+            if (const std::optional<QString> kept = keptAnswerText(*pair, left)) {
+                question.answers.append(*kept);
+                question.matches.append(right);
+            }
+        }
+        if (pairs < 2) {
+            fail(element, QStringLiteral("в сопоставлении нужно не меньше двух пар"));
         }
         if (question.answers.size() < 2) {
-            fail(element, QStringLiteral("в сопоставлении нужно не меньше двух пар"));
+            note(element,
+                 QStringLiteral("вопрос пропущен: в сопоставлении осталось меньше двух пар"));
+            return false;
         }
         return true;
     }
@@ -319,38 +471,73 @@ private:
             answers.begin(), answers.end(),
             [](const XmlElement* a, const XmlElement* b) { return fraction(*a) < fraction(*b); });
         for (const XmlElement* answer : answers) {
-            question.answers.append(answerText(element, *answer));
+            if (const std::optional<QString> text = answerText(element, *answer)) {
+                question.answers.append(*text);
+            }
         }
         return true;
     }
 
-    void readPicture(const XmlElement& element, BankQuestion& question) {
-        const XmlElement* holder = element.child(u"questiontext");
-        const QList<const XmlElement*> files =
-            holder != nullptr ? holder->all(u"file") : QList<const XmlElement*>{};
-        for (const XmlElement* file : files) {
-            if (!question.pictureName.isEmpty()) {
-                note(*file,
-                     QStringLiteral("второй вложенный файл «%1» не перенесён: у вопроса один "
-                                    "рисунок")
-                         .arg(file->attribute(u"name")));
-                continue;
+    // The files of the question text and the old "<image>" form of its picture: the first
+    // picture becomes the question's picture, the first other file its attached file.
+    void readFiles(const XmlElement& element, BankQuestion& question) {
+        if (const XmlElement* holder = element.child(u"questiontext")) {
+            for (const XmlElement* file : holder->all(u"file")) {
+                takeFile(*file, file->attribute(u"name"), question);
             }
-            const QString written = file->attribute(u"name");
-            question.pictureName = FileNamePart(written);
-            if (question.pictureName.isEmpty()) {
-                fail(*file, QStringLiteral("у вложенного файла нет имени"));
-            }
-            if (question.pictureName != written) {
-                note(*file, QStringLiteral("у рисунка «%1» взято только имя файла, «%2»")
-                                .arg(written, question.pictureName));
-            }
-            const auto decoded = QByteArray::fromBase64Encoding(file->text.toLatin1());
-            if (file->attribute(u"encoding") != u"base64" || !decoded) {
-                fail(*file, QStringLiteral("вложенный файл не в base64"));
-            }
-            question.pictureBytes = *decoded;
         }
+        readOldImage(element, question);
+    }
+
+    // "<image>" names the picture and "<image_base64>" holds it; a name alone points into a
+    // course of the platform, out of reach.
+    void readOldImage(const XmlElement& element, BankQuestion& question) {
+        const XmlElement* image = element.child(u"image");
+        const XmlElement* content = element.child(u"image_base64");
+        const QString name = image != nullptr ? image->text.trimmed() : QString();
+        if (content == nullptr || content->text.trimmed().isEmpty()) {
+            if (!name.isEmpty()) {
+                note(*image,
+                     QStringLiteral("рисунок «%1» не перенесён: файл не несёт его содержимого")
+                         .arg(name));
+            }
+            return;
+        }
+        if (name.isEmpty()) {
+            note(*content, QStringLiteral("рисунок без имени (нет <image>) не перенесён"));
+            return;
+        }
+        takeFile(*content, name, question);
+    }
+
+    // A picture by its extension, as the testing window tells them, else an attached file.
+    void takeFile(const XmlElement& file, const QString& written, BankQuestion& question) {
+        const QString name = FileNamePart(written);
+        if (name.isEmpty()) {
+            fail(file, QStringLiteral("у вложенного файла нет имени"));
+        }
+        const bool picture = ExtensionIsPictureFormat(name);
+        QString& takenName = picture ? question.pictureName : question.attachedFileName;
+        if (!takenName.isEmpty()) {
+            note(file, QStringLiteral("второй вложенный файл «%1» не перенесён: у вопроса %2")
+                           .arg(written, picture ? QStringLiteral("один рисунок")
+                                                 : QStringLiteral("один прикреплённый файл")));
+            return;
+        }
+        if (name != written) {
+            note(file, QStringLiteral("у %1 «%2» взято только имя файла, «%3»")
+                           .arg(picture ? QStringLiteral("рисунка")
+                                        : QStringLiteral("прикреплённого файла"),
+                                written, name));
+        }
+        // "<image_base64>" says its encoding by its name.
+        const bool base64 = file.name != u"file" || file.attribute(u"encoding") == u"base64";
+        const auto decoded = QByteArray::fromBase64Encoding(file.text.toLatin1());
+        if (!base64 || !decoded) {
+            fail(file, QStringLiteral("вложенный файл не в base64"));
+        }
+        takenName = name;
+        (picture ? question.pictureBytes : question.attachedFileBytes) = *decoded;
     }
 
     QuestionBank bank_;

@@ -20,11 +20,6 @@ constexpr int kMaxDecodedMegabytes = 256;
 
 int nearest(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
-bool extensionIsPictureFormat(const QString& path) {
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
-
 QByteArray decodedCell(const QString& path, const QSize& size) {
     QByteArray dimensions;
     if (size.width() < size.height()) {
@@ -64,6 +59,11 @@ QuestionPicture placeholder(PictureState state) {
 
 }  // namespace
 
+bool ExtensionIsPictureFormat(const QString& path) {
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+}
+
 QuestionPicture ResolveQuestionPicture(const QString& picturePath, bool pictureNamed) {
     if (!pictureNamed) {
         return {};
@@ -78,7 +78,7 @@ QuestionPicture ResolveQuestionPicture(const QString& picturePath, bool pictureN
     if (!contentIsPicture) {
         return placeholder(PictureState::Unsupported);
     }
-    if (!extensionIsPictureFormat(picturePath)) {
+    if (!ExtensionIsPictureFormat(picturePath)) {
         return {};
     }
     QuestionPicture picture;

@@ -21,6 +21,9 @@ struct QuestionPicture {
     QString placeholder;   // the panel's text instead of a picture
 };
 
+// Whether a file's extension names a picture format the program decodes (letter case aside).
+bool ExtensionIsPictureFormat(const QString& path);
+
 // Decides what the picture panel shows for a picture path: a picture whose extension and
 // content are both a known picture format is shown; a file whose content is no picture gets
 // the "unsupported" placeholder; a file named with no picture extension but holding a picture

@@ -2,6 +2,7 @@
 // platforms as the mapping table says, and whatever does not fit is reported, never lost.
 
 #include "ExchangePrinting.h"
+#include "NestedQuiz.h"
 #include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
@@ -526,6 +527,264 @@ TEST(PublishedExamplesTest, TheXmlExamplesImportLineForLine) {
                            "<question> в строке 87: вопрос вида «description» не перенесён"}));
 }
 
+QByteArray quizOf(const char* questions) {
+    return QByteArray("<quiz>\n") + questions + "\n</quiz>";
+}
+
+// The XML reader reads each item as the platform does; what a test cannot hold is left out and
+// reported, the rest of the bank still carried over.
+struct XmlImportCase {
+    const char* name;
+    const char* questions;  // inside "<quiz>", from line 2 on
+    QStringList markup;
+    QStringList reasons;
+};
+
+const XmlImportCase kXmlImports[] = {
+    {"single 0 is multiple choice",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext><single>0</single>
+<answer fraction="50"><text>a</text></answer><answer fraction="50"><text>b</text></answer>
+</question>)",
+     {"", "{Q=multiple}Q", "{A}a", "{A}b"},
+     {}},
+    {"single false is multiple choice",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext>
+<single> false </single><answer fraction="100"><text>a</text></answer>
+<answer fraction="0"><text>b</text></answer></question>)",
+     {"", "{Q=multiple}Q", "{A}a", "b"},
+     {}},
+    {"empty single is multiple choice",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext><single/>
+<answer fraction="100"><text>a</text></answer><answer fraction="0"><text>b</text></answer>
+</question>)",
+     {"", "{Q=multiple}Q", "{A}a", "b"},
+     {}},
+    {"single 1 is single choice",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext><single>1</single>
+<answer fraction="100"><text>a</text></answer><answer fraction="0"><text>b</text></answer>
+</question>)",
+     {"", "{Q}Q", "{A}a", "b"},
+     {}},
+    {"localised true of the whole mark",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<answer fraction="100"><text>Верно</text></answer><answer fraction="0"><text>Неверно</text></answer>
+</question>)",
+     {"", "{Q=fact}Q", "true"},
+     {}},
+    {"localised false of the whole mark",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<answer fraction="0"><text>Верно</text></answer><answer fraction="100"><text>Неверно</text></answer>
+</question>)",
+     {"", "{Q=fact}Q", "false"},
+     {}},
+    {"false written first",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<answer fraction="100"><text>false</text></answer><answer fraction="0"><text>true</text></answer>
+</question>)",
+     {"", "{Q=fact}Q", "false"},
+     {}},
+    {"picture-only wrong answer",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext>
+<answer fraction="100"><text>a</text></answer>
+<answer fraction="0" format="html"><text><![CDATA[<p><img src="@@PLUGINFILE@@/b.png"></p>]]></text>
+<file name="b.png" encoding="base64">UE5H</file></answer>
+<answer fraction="0"><text>c</text></answer></question>)",
+     {"", "{Q}Q", "{A}a", "c"},
+     {"<answer> в строке 4: ответ без текста (рисунок или файл) не перенесён: ответ в тесте — "
+      "только текст"}},
+    {"picture-only right answer",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext>
+<answer fraction="0"><text>a</text></answer>
+<answer fraction="100" format="html"><text><![CDATA[<img src="http://example.org/b.png">]]></text>
+</answer></question>)",
+     {},
+     {"<answer> в строке 4: ответ без текста (рисунок или файл) не перенесён: ответ в тесте — "
+      "только текст",
+      "<question> в строке 2: вопрос пропущен: верных ответов 0, а в единичном выборе он один"}},
+    {"picture beside an answer's text",
+     R"(<question type="multichoice"><questiontext><text>Q</text></questiontext>
+<answer fraction="100" format="html"><text><![CDATA[a <IMG src="@@PLUGINFILE@@/a.png">]]></text>
+</answer><answer fraction="0"><text>b</text></answer></question>)",
+     {"", "{Q}Q", "{A}a", "b"},
+     {"<answer> в строке 3: рисунок или файл в ответе не перенесён: ответ в тесте — только "
+      "текст"}},
+    {"picture-only pair",
+     R"(<question type="matching"><questiontext><text>Q</text></questiontext>
+<subquestion><text>a</text><answer><text>1</text></answer></subquestion>
+<subquestion format="html"><text><![CDATA[<img src="@@PLUGINFILE@@/b.png">]]></text>
+<file name="b.png" encoding="base64">UE5H</file><answer><text>2</text></answer></subquestion>
+<subquestion><text>c</text><answer><text>3</text></answer></subquestion></question>)",
+     {"", "{Q=match}Q", "a=1", "c=3"},
+     {"<subquestion> в строке 4: ответ без текста (рисунок или файл) не перенесён: ответ в тесте "
+      "— только текст"}},
+    {"picture-only pair leaving one",
+     R"(<question type="matching"><questiontext><text>Q</text></questiontext>
+<subquestion><text>a</text><answer><text>1</text></answer></subquestion>
+<subquestion format="html"><text><![CDATA[<img src="@@PLUGINFILE@@/b.png">]]></text>
+<answer><text>2</text></answer></subquestion></question>)",
+     {},
+     {"<subquestion> в строке 4: ответ без текста (рисунок или файл) не перенесён: ответ в тесте "
+      "— только текст",
+      "<question> в строке 2: вопрос пропущен: в сопоставлении осталось меньше двух пар"}},
+    {"picture-only item of an order",
+     R"(<question type="ordering"><questiontext><text>Q</text></questiontext>
+<answer fraction="1"><text>a</text></answer>
+<answer fraction="2"><text/><file name="b.png" encoding="base64">UE5H</file></answer>
+<answer fraction="3"><text>c</text></answer></question>)",
+     {"", "{Q=order}Q", "a", "c"},
+     {"<answer> в строке 4: ответ без текста (рисунок или файл) не перенесён: ответ в тесте — "
+      "только текст"}},
+    {"hints",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<answer fraction="100"><text>true</text></answer><answer fraction="0"><text>false</text></answer>
+<hint format="html"><text>Подумайте</text></hint>
+<hint format="html"><text></text><shownumcorrect/></hint>
+<hint format="html"><text>Ещё раз</text></hint></question>)",
+     {"", "{Q=fact}Q", "true"},
+     {"<hint> в строке 4: подсказка не перенесена", "<hint> в строке 6: подсказка не перенесена"}},
+    {"default grade of one",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<defaultgrade>1.0000000</defaultgrade><answer fraction="100"><text>true</text></answer>
+</question>)",
+     {"", "{Q=fact}Q", "true"},
+     {}},
+    {"default grade of two",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<defaultgrade>2.0000000</defaultgrade><answer fraction="100"><text>true</text></answer>
+</question>)",
+     {"", "{Q=fact}Q", "true"},
+     {"<defaultgrade> в строке 3: вес вопроса 2 не перенесён: в тесте вопросы весят поровну"}},
+    {"attached file with a parameter separator in its name",
+     R"(<question type="truefalse"><questiontext><text>Q</text>
+<file name="a;b.mp3" encoding="base64">TVAz</file></questiontext>
+<answer fraction="100"><text>true</text></answer></question>)",
+     {"", "{Q=fact}Q", "true"},
+     {"<question> в строке 2: прикреплённый файл «a;b.mp3» не указан в вопросе: «;» в имени "
+      "разделяет параметры"}},
+    {"old picture form without its content",
+     R"(<question type="truefalse"><questiontext><text>Q</text></questiontext>
+<image>course/pic.png</image><answer fraction="100"><text>true</text></answer></question>)",
+     {"", "{Q=fact}Q", "true"},
+     {"<image> в строке 3: рисунок «course/pic.png» не перенесён: файл не несёт его "
+      "содержимого"}},
+};
+
+TEST(XmlImportTest, EachItemIsReadAsThePlatformReadsItOrReported) {
+    for (const XmlImportCase& imported : kXmlImports) {
+        SCOPED_TRACE(imported.name);
+        const Imported result = import(ExchangeFormat::MoodleXml, quizOf(imported.questions));
+        EXPECT_EQ(result.error, QString());
+        EXPECT_EQ(result.markup, imported.markup);
+        EXPECT_EQ(reasons(result.report), imported.reasons);
+    }
+}
+
+// A file of the question text is its picture when the program shows pictures of that kind, and
+// its attached file otherwise; the old "<image>" form is a picture of the question too.
+struct XmlFilesCase {
+    const char* name;
+    const char* files;  // after the question text, on line 3
+    const char* picture;
+    const char* pictureBytes;
+    const char* attachedFile;
+    const char* attachedFileBytes;
+    QStringList reasons;
+};
+
+const XmlFilesCase kXmlFiles[] = {
+    {"a sound",
+     R"(<questiontext><text>Q</text><file name="bonjour.mp3" encoding="base64">TVAz</file>
+</questiontext>)",
+     "",
+     "",
+     "bonjour.mp3",
+     "MP3",
+     {}},
+    {"a picture and a sound",
+     R"(<questiontext><text>Q</text><file name="bonjour.mp3" encoding="base64">TVAz</file>
+<file name="PIC.PNG" encoding="base64">UE5H</file></questiontext>)",
+     "PIC.PNG",
+     "PNG",
+     "bonjour.mp3",
+     "MP3",
+     {}},
+    {"two sounds",
+     R"(<questiontext><text>Q</text><file name="a.mp3" encoding="base64">TVAz</file>
+<file name="b.mp3" encoding="base64">TVAz</file></questiontext>)",
+     "",
+     "",
+     "a.mp3",
+     "MP3",
+     {"<file> в строке 4: второй вложенный файл «b.mp3» не перенесён: у вопроса один "
+      "прикреплённый файл"}},
+    {"a sound in a folder",
+     R"(<questiontext><text>Q</text><file name="../a.mp3" encoding="base64">TVAz</file>
+</questiontext>)",
+     "",
+     "",
+     "a.mp3",
+     "MP3",
+     {"<file> в строке 3: у прикреплённого файла «../a.mp3» взято только имя файла, «a.mp3»"}},
+    {"the old picture form",
+     R"(<questiontext><text>Q</text></questiontext><image>moodle.png</image>
+<image_base64>
+UE5H
+</image_base64>)",
+     "moodle.png",
+     "PNG",
+     "",
+     "",
+     {}},
+    {"the old picture form beside a picture",
+     R"(<questiontext><text>Q</text><file name="a.png" encoding="base64">UE5H</file>
+</questiontext><image>b.png</image><image_base64>UE5H</image_base64>)",
+     "a.png",
+     "PNG",
+     "",
+     "",
+     {"<image_base64> в строке 4: второй вложенный файл «b.png» не перенесён: у вопроса один "
+      "рисунок"}},
+};
+
+TEST(XmlImportTest, FilesOfTheQuestionTextAreCarried) {
+    for (const XmlFilesCase& files : kXmlFiles) {
+        SCOPED_TRACE(files.name);
+        BankRead read =
+            ReadMoodleXml(quizOf((QByteArray("<question type=\"truefalse\">\n") + files.files +
+                                  "<answer fraction=\"100\"><text>true</text></answer></question>")
+                                     .constData()));
+        ASSERT_TRUE(read.bank) << read.error.toStdString();
+        ASSERT_EQ(read.bank->questions.size(), 1);
+        const BankQuestion& question = read.bank->questions.first();
+        EXPECT_EQ(question.pictureName, QString::fromUtf8(files.picture));
+        EXPECT_EQ(question.pictureBytes, QByteArray(files.pictureBytes));
+        EXPECT_EQ(question.attachedFileName, QString::fromUtf8(files.attachedFile));
+        EXPECT_EQ(question.attachedFileBytes, QByteArray(files.attachedFileBytes));
+        EXPECT_EQ(reasons(read.report), files.reasons);
+    }
+}
+
+TEST(XmlImportTest, TheAttachedFileIsNamedByTheFileParameter) {
+    const Imported imported = import(
+        ExchangeFormat::MoodleXml, quizOf(R"(<question type="truefalse"><questiontext><text>Q</text>
+<file name="bonjour.mp3" encoding="base64">TVAz</file><file name="a.png" encoding="base64">UE5H</file>
+</questiontext><answer fraction="100"><text>true</text></answer></question>)"));
+    EXPECT_EQ(imported.markup,
+              QStringList({"", "{Q=fact}Q", "{P}a.png", "{S}file=bonjour.mp3", "true"}));
+    EXPECT_EQ(imported.report, ExchangeReport());
+}
+
+TEST(XmlImportTest, ADeclaredEncodingOtherThanUtf8IsRead) {
+    const Imported imported =
+        import(ExchangeFormat::MoodleXml,
+               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" +
+                   quizOf("<question type=\"truefalse\"><questiontext><text>\xC4\xE0?</text>"
+                          "</questiontext><answer fraction=\"100\"><text>true</text></answer>"
+                          "</question>"));
+    EXPECT_EQ(imported.error, QString());
+    EXPECT_EQ(imported.markup, QStringList({"", "{Q=fact}Да?", "true"}));
+}
+
 // A file the reader refuses names the line (or element) of the fault.
 struct BadInputCase {
     const char* name;
@@ -539,6 +798,12 @@ QByteArray hugePictureQuiz() {
     return "<quiz>\n<question type=\"truefalse\"><questiontext><text>Q</text>\n"
            "<file name=\"big.png\" encoding=\"base64\">" +
            picture + "</file></questiontext></question></quiz>";
+}
+
+QByteArray hugeOldImageQuiz() {
+    const QByteArray picture((kMaxEmbeddedPictureBytes / 3 + 2) * 4, 'A');
+    return "<quiz>\n<question type=\"truefalse\"><image>big.png</image>\n<image_base64>" + picture +
+           "</image_base64></question></quiz>";
 }
 
 const BadInputCase kBadInputs[] = {
@@ -575,7 +840,24 @@ const BadInputCase kBadInputs[] = {
     {"external entity", ExchangeFormat::MoodleXml,
      "<!DOCTYPE quiz [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]><quiz>&secret;</quiz>",
      "строка 1: объявление типа документа (DTD) не принимается"},
-    {"undeclared entity", ExchangeFormat::MoodleXml, "<quiz>\n&secret;</quiz>", "строка 2: "},
+    {"undeclared entity", ExchangeFormat::MoodleXml, "<quiz>\n&secret;</quiz>",
+     "строка 2: ссылка на неизвестную сущность «&secret;»"},
+    {"undeclared entity in an attribute", ExchangeFormat::MoodleXml,
+     "<quiz>\n\n<question type=\"&nbsp;\"/></quiz>",
+     "строка 3: ссылка на неизвестную сущность «&nbsp;»"},
+    {"reference to no character", ExchangeFormat::MoodleXml, "<quiz>\n&#0;</quiz>",
+     "строка 2: ссылка на символ, которого в XML быть не может"},
+    {"bad byte on a later line", ExchangeFormat::MoodleXml,
+     "<quiz>\n<question type=\"truefalse\">\n<questiontext><text>\xC0\xEF\xF0</text>",
+     "строка 3: текст не в UTF-8"},
+    {"bad byte after a declaration", ExchangeFormat::MoodleXml,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<quiz>\r\n\r\n<a>\xFF</a></quiz>",
+     "строка 4: текст не в UTF-8"},
+    {"nesting deeper than a bank", ExchangeFormat::MoodleXml, DeeplyNestedQuiz(),
+     "<a> в строке 2: элементы вложены глубже 64 уровней"},
+    {"more elements than a bank", ExchangeFormat::MoodleXml,
+     "<quiz>" + QByteArray("<a/>").repeated(1'000'000) + "</quiz>",
+     "<a> в строке 1: элементов больше 1000000"},
     {"unclosed element", ExchangeFormat::MoodleXml,
      "<quiz>\n<question type=\"truefalse\">\n</quiz>", "строка 3: "},
     {"not a quiz", ExchangeFormat::MoodleXml, "<html/>", "<html> в строке 1: ожидается <quiz>"},
@@ -585,6 +867,8 @@ const BadInputCase kBadInputs[] = {
      "<question> в строке 1: в сопоставлении нужно не меньше двух пар"},
     {"picture over the limit", ExchangeFormat::MoodleXml, hugePictureQuiz(),
      "<file> в строке 3: вложенный файл больше 16 МБ"},
+    {"old picture form over the limit", ExchangeFormat::MoodleXml, hugeOldImageQuiz(),
+     "<image_base64> в строке 3: вложенный файл больше 16 МБ"},
 };
 
 TEST(BadInputTest, EachFaultRefusesTheFileNamingWhere) {
@@ -684,7 +968,7 @@ TEST(ExtractedFilesTest, EachFileGetsANameThatHoldsNothingElse) {
             bank.questions.append(question);
         }
         ExchangeReport report;
-        PlaceBankPictures(bank, files, report);
+        PlaceBankFiles(bank, files, report);
         QStringList referredTo;
         for (const BankQuestion& question : bank.questions) {
             referredTo.append(question.pictureName);

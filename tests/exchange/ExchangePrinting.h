@@ -24,7 +24,8 @@ inline void PrintTo(const BankQuestion& question, std::ostream* out) {
          << " matches [" << question.matches.join(u'|').toStdString() << "] intervals "
          << question.intervals.size() << " fact " << question.factTrue << " case "
          << question.caseSensitive << " picture " << question.pictureName.toStdString() << ' '
-         << question.pictureBytes.size();
+         << question.pictureBytes.size() << " file " << question.attachedFileName.toStdString()
+         << ' ' << question.attachedFileBytes.size();
 }
 
 }  // namespace quilmar

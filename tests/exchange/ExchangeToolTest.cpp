@@ -2,6 +2,7 @@
 // taken out to each format and brought back.
 
 #include "ExchangePrinting.h"
+#include "NestedQuiz.h"
 #include "ToolCommands.h"
 #include "base/Cp1251.h"
 #include "content/RecordContainer.h"
@@ -101,6 +102,31 @@ TEST(ImportCommandTest, TheFormatOptionReadsAikenFromAnyName) {
     EXPECT_EQ(slot->Questions[0].Answers[1], QByteArray("{A}4"));
 }
 
+constexpr char kSoundQuiz[] =
+    "<quiz><question type=\"truefalse\"><questiontext format=\"html\"><text>Q</text>"
+    "<file name=\"bonjour.mp3\" encoding=\"base64\">TVAzREFUQQ==</file></questiontext>"
+    "<answer fraction=\"100\"><text>true</text></answer></question></quiz>";
+
+TEST(ImportCommandTest, AnEmbeddedSoundIsAttachedBesideTheTestOrInsideThePackedTest) {
+    const test::TempFolder folder;
+    const QString bank = folder.write(QStringLiteral("bank.xml"), kSoundQuiz);
+    for (const char* output : {"out.qlm", "out.pqm"}) {
+        const ToolRun run =
+            runTool({QStringLiteral("import"), bank, folder.path(QString::fromUtf8(output))});
+        EXPECT_EQ(run.exitCode, kToolSuccess) << run.err;
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("bonjour.mp3")), QByteArray("MP3DATA"));
+    const std::optional<TestSlot> slot = loadTest(folder.path(QStringLiteral("out.qlm")));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->Questions[0].Picture, QByteArray());
+    EXPECT_EQ(slot->Questions[0].Params, QByteArray("file=bonjour.mp3"));
+    TestSlot packed;
+    RecordContainer container;
+    ASSERT_TRUE(LoadTest(folder.path(QStringLiteral("out.pqm")), packed, container).loaded);
+    EXPECT_EQ(packed.Questions[0].Params, QByteArray("file=bonjour.mp3"));
+    EXPECT_EQ(*container.record(4 * 3 + 3).bytes, QByteArray("MP3DATA"));
+}
+
 TEST(ImportCommandTest, AnEmbeddedPictureIsWrittenBesideTheTestUnderItsFileNameOnly) {
     const test::TempFolder folder;
     const QString bank = folder.write(QStringLiteral("bank.xml"), kPictureQuiz);
@@ -151,7 +177,11 @@ TEST(ImportCommandTest, APictureNeverReplacesAFileTheImportDidNotCreate) {
     EXPECT_EQ(pictureOf(folder.path(QStringLiteral("second.qlm"))), QByteArray("1-2.png"));
     EXPECT_EQ(folder.read(QStringLiteral("bank.xml")), ownName);
     EXPECT_EQ(folder.read(QStringLiteral("bank-2.xml")), QByteArray("C"));
-    EXPECT_EQ(pictureOf(folder.path(QStringLiteral("bank.qlm"))), QByteArray("bank-2.xml"));
+    // A file that is no picture is carried as the question's attached file.
+    const std::optional<TestSlot> own = loadTest(folder.path(QStringLiteral("bank.qlm")));
+    ASSERT_TRUE(own && !own->Questions.isEmpty());
+    EXPECT_TRUE(own->Questions[0].Params.contains("file=bank-2.xml"))
+        << own->Questions[0].Params.toStdString();
 }
 
 TEST(ImportCommandTest, ASecondImportOfOneBankReusesItsOwnPictures) {
@@ -196,6 +226,7 @@ TEST(ImportCommandTest, BadInputExitsWithTwoAndWritesNothing) {
         {"bad.gift", "Вопрос {=a ~b\n", 0, "«{» не закрыта"},
         {"big.gift", "Вопрос {T}\n", 10 * 1024 * 1024, "Файл слишком велик"},
         {"bomb.xml", "<!DOCTYPE quiz [<!ENTITY a \"aaaa\">]><quiz>&a;</quiz>", 0, "(DTD)"},
+        {"deep.xml", DeeplyNestedQuiz(), 0, "элементы вложены глубже 64 уровней"},
         {"huge-picture.xml",
          "<quiz><question type=\"truefalse\"><questiontext><file encoding=\"base64\">",
          200 * 1024 * 1024, "Файл слишком велик"},

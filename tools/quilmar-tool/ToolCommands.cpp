@@ -531,7 +531,7 @@ private:
         ExtractedFiles files(packed ? scratch.path() : QFileInfo(outputPath).absolutePath(),
                              inputPath, outputPath);
         ExchangeReport& report = read.report;
-        PlaceBankPictures(*read.bank, files, report);
+        PlaceBankFiles(*read.bank, files, report);
         TestSlot slot = BankToSlot(*read.bank, report);
         const QByteArray title = titleOf(QFileInfo(inputPath).completeBaseName(), report);
         if (!reportAccepted(inputPath, report, strict)) {
