@@ -1,6 +1,9 @@
 #include "authoring/QuestionForms.h"
 
+#include "authoring/FieldReadBack.h"
 #include "base/Cp1251.h"
+
+#include <QList>
 
 #include <algorithm>
 
@@ -138,6 +141,117 @@ FrameAnswers storeFact(const FrameFields& fields) {
     return accepted({fields.factTrue ? kTrueAnswer : kFalseAnswer});
 }
 
+// A field of an answer form with the answer line it is stored as, and what the form would
+// make of that line when shown again, when that differs from what was typed.
+struct FormAnswer {
+    QString field;
+    QByteArray line;
+    std::optional<QString> shownOtherwise;
+};
+
+QString answerField(int n) { return QStringLiteral("Ответ %1").arg(n + 1); }
+
+QList<FormAnswer> markedAnswers(const FrameFields& fields, const Answers& answers) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        std::optional<QString> shownOtherwise;
+        if (!fields.marks[n] && fields.answers[n].startsWith(kRightAnswerMark)) {
+            shownOtherwise = QStringLiteral(
+                "ответ, который начинается с «{A}», в файле теста "
+                "считается верным");
+        }
+        written.append({answerField(n), answers[n], shownOtherwise});
+    }
+    return written;
+}
+
+QList<FormAnswer> orderAnswers(const Answers& answers) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        written.append({answerField(n), answers[n], std::nullopt});
+    }
+    return written;
+}
+
+QList<FormAnswer> inputAnswers(const Answers& answers) {
+    std::optional<QString> shownOtherwise;
+    if (answers[0].startsWith(kRightAnswerMark)) {
+        shownOtherwise = QStringLiteral("«{A}» в начале ответа файл теста отбрасывает");
+    }
+    return {{QStringLiteral("Верный ответ"), answers[0], shownOtherwise}};
+}
+
+QList<FormAnswer> matchAnswers(const FrameFields& fields) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        std::optional<QString> shownOtherwise;
+        if (fields.answers[n].contains(kMatchSeparator)) {
+            shownOtherwise = QStringLiteral(
+                "знак «=» в левой части: файл теста делит пару по "
+                "первому «=»");
+        }
+        const QByteArray line = fields.answers[n].isEmpty() && fields.variants[n].isEmpty()
+                                    ? QByteArray()
+                                    : fields.answers[n] + kMatchSeparator + fields.variants[n];
+        written.append({QStringLiteral("Вариант %1").arg(n + 1), line, shownOtherwise});
+    }
+    return written;
+}
+
+QList<FormAnswer> formAnswers(QuestionKind kind, const FrameFields& fields,
+                              const Answers& answers) {
+    switch (EditFrameOf(kind)) {
+        case EditFrame::Single:
+        case EditFrame::Multiple:
+            return markedAnswers(fields, answers);
+        case EditFrame::Order:
+            return orderAnswers(answers);
+        case EditFrame::Input:
+            return inputAnswers(answers);
+        case EditFrame::Match:
+            return matchAnswers(fields);
+        case EditFrame::Fact:
+            break;
+    }
+    return {};
+}
+
+// The first answer field that would not come back from the test file as typed.
+std::optional<QString> unwritableAnswer(QuestionKind kind, const FrameFields& fields,
+                                        const Answers& answers) {
+    for (const FormAnswer& answer : formAnswers(kind, fields, answers)) {
+        if (answer.line.isEmpty()) {
+            continue;
+        }
+        std::optional<QString> reason = BlockFieldChange(BlockField::Answer, answer.line);
+        if (!reason) {
+            reason = answer.shownOtherwise;
+        }
+        if (reason) {
+            return UnwritableFieldMessage(answer.field, *reason);
+        }
+    }
+    return std::nullopt;
+}
+
+FrameAnswers checkedAnswers(QuestionKind kind, const FrameFields& fields) {
+    switch (EditFrameOf(kind)) {
+        case EditFrame::Single:
+            return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
+        case EditFrame::Multiple:
+            return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
+        case EditFrame::Input:
+            return storeInput(fields);
+        case EditFrame::Order:
+            return storeOrder(fields);
+        case EditFrame::Match:
+            return storeMatch(fields);
+        case EditFrame::Fact:
+            return storeFact(fields);
+    }
+    return {};
+}
+
 }  // namespace
 
 EditFrame EditFrameOf(QuestionKind kind) {
@@ -178,21 +292,13 @@ FrameFields ShowQuestion(QuestionKind kind, const QuestionRow& row) {
 }
 
 FrameAnswers StoreQuestion(QuestionKind kind, const FrameFields& fields) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-            return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
-        case EditFrame::Multiple:
-            return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
-        case EditFrame::Input:
-            return storeInput(fields);
-        case EditFrame::Order:
-            return storeOrder(fields);
-        case EditFrame::Match:
-            return storeMatch(fields);
-        case EditFrame::Fact:
-            return storeFact(fields);
+    FrameAnswers checked = checkedAnswers(kind, fields);
+    if (checked.answers) {
+        if (std::optional<QString> unwritable = unwritableAnswer(kind, fields, *checked.answers)) {
+            return {std::nullopt, *unwritable};
+        }
     }
-    return {};
+    return checked;
 }
 
 QByteArray StoredQuestionTag(QuestionKind kind) {
