@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 
 namespace quilmar {
 namespace {
@@ -165,7 +166,7 @@ QList<FormAnswer> markedAnswers(const FrameFields& fields, const Answers& answer
     return written;
 }
 
-QList<FormAnswer> orderAnswers(const Answers& answers) {
+QList<FormAnswer> orderAnswers(const FrameFields& /*fields*/, const Answers& answers) {
     QList<FormAnswer> written;
     for (int n = 0; n < kMaxAnswers; ++n) {
         written.append({answerField(n), answers[n], std::nullopt});
@@ -173,7 +174,7 @@ QList<FormAnswer> orderAnswers(const Answers& answers) {
     return written;
 }
 
-QList<FormAnswer> inputAnswers(const Answers& answers) {
+QList<FormAnswer> inputAnswers(const FrameFields& /*fields*/, const Answers& answers) {
     std::optional<QString> shownOtherwise;
     if (answers[0].startsWith(kRightAnswerMark)) {
         shownOtherwise = QStringLiteral("«{A}» в начале ответа файл теста отбрасывает");
@@ -181,7 +182,7 @@ QList<FormAnswer> inputAnswers(const Answers& answers) {
     return {{QStringLiteral("Верный ответ"), answers[0], shownOtherwise}};
 }
 
-QList<FormAnswer> matchAnswers(const FrameFields& fields) {
+QList<FormAnswer> matchAnswers(const FrameFields& fields, const Answers& /*answers*/) {
     QList<FormAnswer> written;
     for (int n = 0; n < kMaxAnswers; ++n) {
         std::optional<QString> shownOtherwise;
@@ -198,28 +199,43 @@ QList<FormAnswer> matchAnswers(const FrameFields& fields) {
     return written;
 }
 
-QList<FormAnswer> formAnswers(QuestionKind kind, const FrameFields& fields,
-                              const Answers& answers) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-        case EditFrame::Multiple:
-            return markedAnswers(fields, answers);
-        case EditFrame::Order:
-            return orderAnswers(answers);
-        case EditFrame::Input:
-            return inputAnswers(answers);
-        case EditFrame::Match:
-            return matchAnswers(fields);
-        case EditFrame::Fact:
-            break;
-    }
+// A fact form stores "true" or "false", which the file always carries.
+QList<FormAnswer> noTypedAnswers(const FrameFields& /*fields*/, const Answers& /*answers*/) {
     return {};
+}
+
+FrameAnswers storeSingle(const FrameFields& fields) {
+    return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
+}
+
+FrameAnswers storeMultiple(const FrameFields& fields) {
+    return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
+}
+
+// What each form does, in the order of EditFrame.
+struct FrameRules {
+    FrameFields (*show)(const QuestionRow& row);
+    // The form's own check and the answers it stores.
+    FrameAnswers (*store)(const FrameFields& fields);
+    QList<FormAnswer> (*typedAnswers)(const FrameFields& fields, const Answers& answers);
+};
+constexpr std::array<FrameRules, 6> kFrameRules = {{
+    {showMarked, storeSingle, markedAnswers},
+    {showMarked, storeMultiple, markedAnswers},
+    {showInput, storeInput, inputAnswers},
+    {showOrder, storeOrder, orderAnswers},
+    {showMatch, storeMatch, matchAnswers},
+    {showFact, storeFact, noTypedAnswers},
+}};
+
+const FrameRules& rulesOf(QuestionKind kind) {
+    return kFrameRules[static_cast<std::size_t>(EditFrameOf(kind))];
 }
 
 // The first answer field that would not come back from the test file as typed.
 std::optional<QString> unwritableAnswer(QuestionKind kind, const FrameFields& fields,
                                         const Answers& answers) {
-    for (const FormAnswer& answer : formAnswers(kind, fields, answers)) {
+    for (const FormAnswer& answer : rulesOf(kind).typedAnswers(fields, answers)) {
         if (answer.line.isEmpty()) {
             continue;
         }
@@ -232,24 +248,6 @@ std::optional<QString> unwritableAnswer(QuestionKind kind, const FrameFields& fi
         }
     }
     return std::nullopt;
-}
-
-FrameAnswers checkedAnswers(QuestionKind kind, const FrameFields& fields) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-            return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
-        case EditFrame::Multiple:
-            return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
-        case EditFrame::Input:
-            return storeInput(fields);
-        case EditFrame::Order:
-            return storeOrder(fields);
-        case EditFrame::Match:
-            return storeMatch(fields);
-        case EditFrame::Fact:
-            return storeFact(fields);
-    }
-    return {};
 }
 
 }  // namespace
@@ -275,24 +273,11 @@ EditFrame EditFrameOf(QuestionKind kind) {
 }
 
 FrameFields ShowQuestion(QuestionKind kind, const QuestionRow& row) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-        case EditFrame::Multiple:
-            return showMarked(row);
-        case EditFrame::Input:
-            return showInput(row);
-        case EditFrame::Order:
-            return showOrder(row);
-        case EditFrame::Match:
-            return showMatch(row);
-        case EditFrame::Fact:
-            return showFact(row);
-    }
-    return {};
+    return rulesOf(kind).show(row);
 }
 
 FrameAnswers StoreQuestion(QuestionKind kind, const FrameFields& fields) {
-    FrameAnswers checked = checkedAnswers(kind, fields);
+    FrameAnswers checked = rulesOf(kind).store(fields);
     if (checked.answers) {
         if (std::optional<QString> unwritable = unwritableAnswer(kind, fields, *checked.answers)) {
             return {std::nullopt, *unwritable};

@@ -780,6 +780,7 @@ TEST_F(EditAutomaticTest, ATestOfTwentyThousandQuestionsOpensIntoTheList) {
     auto* totalLabel = child<QLabel>("cLabelTotal");
     EXPECT_GE(totalLabel->width(), totalLabel->sizeHint().width()) << "no digit is cut off";
     EXPECT_LT(placeOf("cLabelTotal").right(), placeOf("cImageDown").left());
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-twenty-thousand.png"));
     EXPECT_EQ(list()->model()->rowCount(), kCount);
     EXPECT_TRUE(list()->uniformItemSizes());
     list()->scrollToBottom();
