@@ -28,9 +28,7 @@ constexpr std::array<BlockTag, 3> kBlockTags = {{
 }};
 
 QString commentReason() {
-    return QStringLiteral(
-        "«//» в файле теста начинает комментарий, и всё, что стоит после, "
-        "пропадёт");
+    return QStringLiteral("«//» в файле теста начинает комментарий, и всё после него пропадёт");
 }
 
 QString otherwiseReason() { return QStringLiteral("файл теста прочтёт этот текст иначе"); }
@@ -74,8 +72,7 @@ QString keyValueReason(const QByteArray& value, bool endsAtSemicolon) {
     }
     if (value.contains('=')) {
         return QStringLiteral(
-            "знак «=» в файле теста отделяет название параметра, и часть "
-            "текста прочтётся как другой параметр");
+            "часть текста до знака «=» файл теста примет за название другого параметра");
     }
     return otherwiseReason();
 }

@@ -14,11 +14,13 @@ namespace quilmar {
 // come back from the file as something else: "//" starts a comment, a line may begin with a
 // tag, a parameter's value is trimmed, ends at ";" and may hold another key. Such a field is
 // refused with the reason, never changed: each field is written into a test of its own, read
-// back as the loader reads a test and written again, and must give the same lines.
+// back as the loader reads a test and written again, and must give the same lines and the same
+// fields.
 
 // The slot as its canonical text reads back from the file.
 TestSlot ReadBackFromFile(const TestSlot& slot);
-// Whether the slot's canonical text reads back into the same canonical text.
+// Whether the slot's canonical text reads back into the same questions (their answers as the
+// file holds them, the empty ones left out) and writes the same canonical text again.
 bool ReadsBackAsWritten(const TestSlot& slot);
 
 // The places of a question block a field is written into.

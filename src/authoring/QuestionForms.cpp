@@ -157,9 +157,8 @@ QList<FormAnswer> markedAnswers(const FrameFields& fields, const Answers& answer
     for (int n = 0; n < kMaxAnswers; ++n) {
         std::optional<QString> shownOtherwise;
         if (!fields.marks[n] && fields.answers[n].startsWith(kRightAnswerMark)) {
-            shownOtherwise = QStringLiteral(
-                "ответ, который начинается с «{A}», в файле теста "
-                "считается верным");
+            shownOtherwise =
+                QStringLiteral("ответ, начинающийся с «{A}», файл теста считает верным");
         }
         written.append({answerField(n), answers[n], shownOtherwise});
     }
@@ -187,9 +186,8 @@ QList<FormAnswer> matchAnswers(const FrameFields& fields, const Answers& /*answe
     for (int n = 0; n < kMaxAnswers; ++n) {
         std::optional<QString> shownOtherwise;
         if (fields.answers[n].contains(kMatchSeparator)) {
-            shownOtherwise = QStringLiteral(
-                "знак «=» в левой части: файл теста делит пару по "
-                "первому «=»");
+            shownOtherwise =
+                QStringLiteral("знак «=» в левой части: файл теста делит пару по первому «=»");
         }
         const QByteArray line = fields.answers[n].isEmpty() && fields.variants[n].isEmpty()
                                     ? QByteArray()

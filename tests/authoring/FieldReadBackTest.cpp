@@ -28,7 +28,7 @@ void expectReason(const std::optional<QString>& reason, const Case& c) {
 constexpr char16_t kComment[] = u"«//»";
 constexpr char16_t kNewQuestion[] = u"начинает новый вопрос";
 constexpr char16_t kBlanks[] = u"пробелы";
-constexpr char16_t kOtherKey[] = u"другой параметр";
+constexpr char16_t kOtherKey[] = u"название другого параметра";
 
 TEST(FieldReadBackTest, AnAnswerLineMustNotHoldACommentNorBeginWithATag) {
     const Case cases[] = {

@@ -225,7 +225,7 @@ TEST(QuestionFormsTest, StoreQuestionRefusesAFieldTheFileWouldReadBackOtherwise)
         {QuestionKind::Single, marked({u"да", u"see http://x.ru"}, {true, false}), u"Ответ 2",
          u"«//»"},
         {QuestionKind::Single, marked({u"да", u"{A}fake"}, {true, false}), u"Ответ 2",
-         u"считается верным"},
+         u"считает верным"},
         {QuestionKind::Multiple, marked({u"а", u"б", u"{Q}Phantom"}, {true}), u"Ответ 3",
          u"начинает новый вопрос"},
         {QuestionKind::Order, plain({u"а", u"{P}рисунок.png"}), u"Ответ 2", u"изображение"},
