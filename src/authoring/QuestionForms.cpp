@@ -1,8 +1,12 @@
 #include "authoring/QuestionForms.h"
 
+#include "authoring/FieldReadBack.h"
 #include "base/Cp1251.h"
 
+#include <QList>
+
 #include <algorithm>
+#include <array>
 
 namespace quilmar {
 namespace {
@@ -138,6 +142,112 @@ FrameAnswers storeFact(const FrameFields& fields) {
     return accepted({fields.factTrue ? kTrueAnswer : kFalseAnswer});
 }
 
+// A field of an answer form with the answer line it is stored as, and what the form would
+// make of that line when shown again, when that differs from what was typed.
+struct FormAnswer {
+    QString field;
+    QByteArray line;
+    std::optional<QString> shownOtherwise;
+};
+
+QString answerField(int n) { return QStringLiteral("Ответ %1").arg(n + 1); }
+
+QList<FormAnswer> markedAnswers(const FrameFields& fields, const Answers& answers) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        std::optional<QString> shownOtherwise;
+        if (!fields.marks[n] && fields.answers[n].startsWith(kRightAnswerMark)) {
+            shownOtherwise =
+                QStringLiteral("ответ, начинающийся с «{A}», файл теста считает верным");
+        }
+        written.append({answerField(n), answers[n], shownOtherwise});
+    }
+    return written;
+}
+
+QList<FormAnswer> orderAnswers(const FrameFields& /*fields*/, const Answers& answers) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        written.append({answerField(n), answers[n], std::nullopt});
+    }
+    return written;
+}
+
+QList<FormAnswer> inputAnswers(const FrameFields& /*fields*/, const Answers& answers) {
+    std::optional<QString> shownOtherwise;
+    if (answers[0].startsWith(kRightAnswerMark)) {
+        shownOtherwise = QStringLiteral("«{A}» в начале ответа файл теста отбрасывает");
+    }
+    return {{QStringLiteral("Верный ответ"), answers[0], shownOtherwise}};
+}
+
+QList<FormAnswer> matchAnswers(const FrameFields& fields, const Answers& /*answers*/) {
+    QList<FormAnswer> written;
+    for (int n = 0; n < kMaxAnswers; ++n) {
+        std::optional<QString> shownOtherwise;
+        if (fields.answers[n].contains(kMatchSeparator)) {
+            shownOtherwise =
+                QStringLiteral("знак «=» в левой части: файл теста делит пару по первому «=»");
+        }
+        const QByteArray line = fields.answers[n].isEmpty() && fields.variants[n].isEmpty()
+                                    ? QByteArray()
+                                    : fields.answers[n] + kMatchSeparator + fields.variants[n];
+        written.append({QStringLiteral("Вариант %1").arg(n + 1), line, shownOtherwise});
+    }
+    return written;
+}
+
+// A fact form stores "true" or "false", which the file always carries.
+QList<FormAnswer> noTypedAnswers(const FrameFields& /*fields*/, const Answers& /*answers*/) {
+    return {};
+}
+
+FrameAnswers storeSingle(const FrameFields& fields) {
+    return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
+}
+
+FrameAnswers storeMultiple(const FrameFields& fields) {
+    return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
+}
+
+// What each form does, in the order of EditFrame.
+struct FrameRules {
+    FrameFields (*show)(const QuestionRow& row);
+    // The form's own check and the answers it stores.
+    FrameAnswers (*store)(const FrameFields& fields);
+    QList<FormAnswer> (*typedAnswers)(const FrameFields& fields, const Answers& answers);
+};
+constexpr std::array<FrameRules, 6> kFrameRules = {{
+    {showMarked, storeSingle, markedAnswers},
+    {showMarked, storeMultiple, markedAnswers},
+    {showInput, storeInput, inputAnswers},
+    {showOrder, storeOrder, orderAnswers},
+    {showMatch, storeMatch, matchAnswers},
+    {showFact, storeFact, noTypedAnswers},
+}};
+
+const FrameRules& rulesOf(QuestionKind kind) {
+    return kFrameRules[static_cast<std::size_t>(EditFrameOf(kind))];
+}
+
+// The first answer field that would not come back from the test file as typed.
+std::optional<QString> unwritableAnswer(QuestionKind kind, const FrameFields& fields,
+                                        const Answers& answers) {
+    for (const FormAnswer& answer : rulesOf(kind).typedAnswers(fields, answers)) {
+        if (answer.line.isEmpty()) {
+            continue;
+        }
+        std::optional<QString> reason = BlockFieldChange(BlockField::Answer, answer.line);
+        if (!reason) {
+            reason = answer.shownOtherwise;
+        }
+        if (reason) {
+            return UnwritableFieldMessage(answer.field, *reason);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 EditFrame EditFrameOf(QuestionKind kind) {
@@ -161,38 +271,17 @@ EditFrame EditFrameOf(QuestionKind kind) {
 }
 
 FrameFields ShowQuestion(QuestionKind kind, const QuestionRow& row) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-        case EditFrame::Multiple:
-            return showMarked(row);
-        case EditFrame::Input:
-            return showInput(row);
-        case EditFrame::Order:
-            return showOrder(row);
-        case EditFrame::Match:
-            return showMatch(row);
-        case EditFrame::Fact:
-            return showFact(row);
-    }
-    return {};
+    return rulesOf(kind).show(row);
 }
 
 FrameAnswers StoreQuestion(QuestionKind kind, const FrameFields& fields) {
-    switch (EditFrameOf(kind)) {
-        case EditFrame::Single:
-            return storeMarked(fields, u"Необходимо указать один верный варант ответа.");
-        case EditFrame::Multiple:
-            return storeMarked(fields, u"Необходимо указать хотя бы один верный вариант ответа.");
-        case EditFrame::Input:
-            return storeInput(fields);
-        case EditFrame::Order:
-            return storeOrder(fields);
-        case EditFrame::Match:
-            return storeMatch(fields);
-        case EditFrame::Fact:
-            return storeFact(fields);
+    FrameAnswers checked = rulesOf(kind).store(fields);
+    if (checked.answers) {
+        if (std::optional<QString> unwritable = unwritableAnswer(kind, fields, *checked.answers)) {
+            return {std::nullopt, *unwritable};
+        }
     }
-    return {};
+    return checked;
 }
 
 QByteArray StoredQuestionTag(QuestionKind kind) {

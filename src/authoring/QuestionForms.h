@@ -32,7 +32,9 @@ struct FrameFields {
 FrameFields ShowQuestion(QuestionKind kind, const QuestionRow& row);
 
 // The five answer slots a form stores (unused slots empty), or the form's own message when
-// its check fails.
+// its check fails, or a message naming the first field the test file would read back as
+// something else (a "//", a tag at the start of an answer, an unmarked answer beginning with
+// "{A}", an "=" in the left part of a pair).
 struct FrameAnswers {
     std::optional<std::array<QByteArray, kMaxAnswers>> answers;
     QString failure;

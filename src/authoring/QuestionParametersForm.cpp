@@ -1,5 +1,6 @@
 #include "authoring/QuestionParametersForm.h"
 
+#include "authoring/FieldReadBack.h"
 #include "base/Cp1251.h"
 #include "content/Markup.h"
 #include "content/TestParameters.h"
@@ -42,6 +43,23 @@ const PairKey kLayoutKey = {"type",  u"тип", &QuestionParameterFields::layout
 const std::array<PairKey, 2> kSwitchKeys = {{
     {"register", u"регистр", &QuestionParameterFields::caseSensitive, "yes", "no", u"да", u"нет"},
     {"some", u"несколько", &QuestionParameterFields::severalAnswers, "yes", "no", u"да", u"нет"},
+}};
+
+struct TextBox {
+    const char16_t* name;
+    QByteArray QuestionParameterFields::*box;
+};
+
+// In the order Done writes them.
+const std::array<TextBox, 8> kTextBoxes = {{
+    {u"Прикрепленный файл любого формата", &QuestionParameterFields::attachedFile},
+    {u"Прикрепленный текстовый или HTML-файл", &QuestionParameterFields::attachedTextFile},
+    {u"Прикрепленный текст", &QuestionParameterFields::attachedText},
+    {u"Заголовок для варианта «истина»", &QuestionParameterFields::trueCaption},
+    {u"Заголовок для варианта «ложь»", &QuestionParameterFields::falseCaption},
+    {u"Заголовок для начала диапазона", &QuestionParameterFields::fromCaption},
+    {u"Заголовок для конца диапазона", &QuestionParameterFields::toCaption},
+    {u"Примечание к вопросу", &QuestionParameterFields::notes},
 }};
 
 bool isWord(const QByteArray& value, const char* word, const char16_t* synonym) {
@@ -122,6 +140,30 @@ QuestionOptions StoreQuestionParameters(const QuestionParameterFields& fields) {
     }
     options.notes = storedLines(fields.notes);
     return options;
+}
+
+std::optional<QString> UnwritableQuestionParameter(const QuestionParameterFields& fields,
+                                                   const TextFileExists& textFileExists) {
+    // The attached text wins over the text file, which is then not written at all.
+    const bool textFileWritten = storedLines(fields.attachedText).isEmpty();
+    for (const TextBox& box : kTextBoxes) {
+        if (box.box == &QuestionParameterFields::attachedTextFile && !textFileWritten) {
+            continue;
+        }
+        QuestionParameterFields alone;
+        alone.*box.box = fields.*box.box;
+        const QuestionOptions written = StoreQuestionParameters(alone);
+        const QuestionOptions shownAgain = StoreQuestionParameters(
+            ShowQuestionParameters(ReadBackQuestionOptions(written), textFileExists));
+        if (shownAgain == written) {
+            continue;
+        }
+        const QString reason = box.box == &QuestionParameterFields::notes
+                                   ? NotesChangeReason(written.notes)
+                                   : QuestionParameterChangeReason(alone.*box.box);
+        return UnwritableFieldMessage(QString::fromUtf16(box.name), reason);
+    }
+    return std::nullopt;
 }
 
 QString AttachmentTypeLine(AttachmentBox box) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quilmar {
 
@@ -52,6 +53,12 @@ QuestionParameterFields ShowQuestionParameters(const QuestionOptions& options,
 // typed; the attached text wins over the attached text file. Line breaks of the text and the
 // notes are written as "\n".
 QuestionOptions StoreQuestionParameters(const QuestionParameterFields& fields);
+
+// Done refuses the first box (in the order Done writes them) whose text the test file would
+// read back as something else: each box is written alone, read back and shown, and must give
+// the same parameters. The message names the box and says why; nothing when all read back.
+std::optional<QString> UnwritableQuestionParameter(const QuestionParameterFields& fields,
+                                                   const TextFileExists& textFileExists);
 
 // The two attachment boxes that have a file picker, and the type line the picker shows.
 enum class AttachmentBox { AnyFile, TextFile };

@@ -1,5 +1,6 @@
 #include "authoring/SimpleEditorSession.h"
 
+#include "authoring/FieldReadBack.h"
 #include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "content/Markup.h"
@@ -18,6 +19,19 @@ QByteArray questionTextOf(const QByteArray& questionLine) {
 QuestionKind kindOf(const QByteArray& questionLine) {
     const std::optional<QuestionTag> tag = ParseQuestionTag(questionLine);
     return tag ? tag->kind : QuestionKind::Single;
+}
+
+// The message for the question text or the picture name when the test file would read it
+// back as something else.
+std::optional<QString> unwritableQuestionField(const QByteArray& questionLine,
+                                               const QByteArray& picture) {
+    if (std::optional<QString> reason = BlockFieldChange(BlockField::QuestionLine, questionLine)) {
+        return UnwritableFieldMessage(QStringLiteral("Текст вопроса"), *reason);
+    }
+    if (std::optional<QString> reason = BlockFieldChange(BlockField::Picture, picture)) {
+        return UnwritableFieldMessage(QStringLiteral("Изображение"), *reason);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -123,7 +137,6 @@ void SimpleEditorSession::newTest() {
     listModel_.replaceSlot([this] { slot_.ClearSlot(); });
     file_.reset();
     resetForm();
-    editedIndex_ = -1;
     currentKind_ = QuestionKind::Single;
 }
 
@@ -144,7 +157,7 @@ SimpleEditorSession::OpenResult SimpleEditorSession::openTest(const QString& pat
 }
 
 void SimpleEditorSession::resetForm() {
-    editingExisting_ = false;
+    editedIndex_ = -1;
     currentParams_.clear();
     currentNotes_.clear();
     questionEdited_ = false;
@@ -167,11 +180,16 @@ void SimpleEditorSession::appendRow(const QByteArray& questionLine, const Questi
     }
 }
 
-SimpleEditorSession::StoreResult SimpleEditorSession::store(const QuestionForm& form, int target) {
+SimpleEditorSession::StoreResult SimpleEditorSession::store(const QuestionForm& form) {
     StoreResult result;
     const QByteArray questionText = StoredQuestionText(form.questionText);
     if (questionText.isEmpty()) {
         result.failure = QStringLiteral("Необходимо указать текст вопроса.");
+        return result;
+    }
+    const QByteArray questionLine = StoredQuestionTag(form.kind) + questionText;
+    if (std::optional<QString> unwritable = unwritableQuestionField(questionLine, form.picture)) {
+        result.failure = *unwritable;
         return result;
     }
     const FrameAnswers answers = StoreQuestion(form.kind, form.fields);
@@ -179,19 +197,16 @@ SimpleEditorSession::StoreResult SimpleEditorSession::store(const QuestionForm& 
         result.failure = answers.failure;
         return result;
     }
-    const QByteArray questionLine = StoredQuestionTag(form.kind) + questionText;
-    const bool replaces = editingExisting_ && target >= 0 && target < questionCount();
-    if (replaces) {
-        slot_.Questions[target] = {questionLine, *answers.answers, form.picture, form.params,
-                                   form.notes};
-        listModel_.questionChanged(target);
-        result.index = target;
+    if (editingExisting()) {
+        slot_.Questions[editedIndex_] = {questionLine, *answers.answers, form.picture, form.params,
+                                         form.notes};
+        listModel_.questionChanged(editedIndex_);
+        result.index = editedIndex_;
     } else {
         listModel_.appendQuestion([&] { appendRow(questionLine, form, *answers.answers); });
         result.index = questionCount() - 1;
     }
     result.stored = true;
-    editedIndex_ = replaces ? target : -1;
     resetForm();
     testChanged();
     return result;
@@ -206,7 +221,7 @@ QuestionForm SimpleEditorSession::select(int index) {
     form.params = row.Params;
     form.notes = row.Notes;
     form.fields = ShowQuestion(form.kind, row);
-    editingExisting_ = true;
+    editedIndex_ = index;
     currentKind_ = form.kind;
     currentParams_ = row.Params;
     currentNotes_ = row.Notes;
@@ -220,10 +235,8 @@ int SimpleEditorSession::remove(int index) {
     }
     listModel_.removeQuestion(index, [&] { slot_.Questions.removeAt(index); });
     testChanged();
-    const int shown = index < questionCount() ? index : -1;
-    editedIndex_ = shown;
     resetForm();
-    return shown;
+    return index < questionCount() ? index : -1;
 }
 
 bool SimpleEditorSession::moveUp(int index) { return index > 0 && moveDown(index - 1); }

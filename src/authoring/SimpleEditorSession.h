@@ -96,9 +96,11 @@ public:
     // The question on the form.
     bool questionEdited() const { return questionEdited_; }
     void questionChanged() { questionEdited_ = true; }
-    bool editingExisting() const { return editingExisting_; }
+    // EditedIndex: the row the question on the form was taken from, followed through moves;
+    // -1 for a new question. Every store of the form goes there (or appends when -1), whatever
+    // the list's selection or focus, so no other question is ever overwritten.
     int editedIndex() const { return editedIndex_; }
-    void setEditedIndex(int index) { editedIndex_ = index; }
+    bool editingExisting() const { return editedIndex_ >= 0; }
     QuestionKind currentKind() const { return currentKind_; }
     const QByteArray& currentParams() const { return currentParams_; }
     const QByteArray& currentNotes() const { return currentNotes_; }
@@ -121,24 +123,24 @@ public:
     void chooseKind(QuestionKind kind);
 
     // Stores the form (its kind, picture, params and notes; the window takes the last two
-    // from currentParams and currentNotes) into row target when editing an existing question,
-    // else appends a row. On failure (empty question text, or the answer form's check)
-    // nothing changes and the message comes back; on success the stored row's index comes
-    // back, EditedIndex is that row when it was replaced (else -1) and the form is reset.
+    // from currentParams and currentNotes) into the row at EditedIndex, or appends a row for a
+    // new question. On failure (empty question text, the answer form's check, or a field the
+    // test file would read back as something else) nothing changes and the message comes
+    // back; on success the stored row's index comes back and the form is reset.
     struct StoreResult {
         bool stored = false;
         QString failure;
         int index = -1;
     };
-    StoreResult store(const QuestionForm& form, int target);
+    StoreResult store(const QuestionForm& form);
 
-    // Takes the question at index (a row of the list) onto the form.
+    // Takes the question at index (a row of the list) onto the form; it becomes EditedIndex.
     QuestionForm select(int index);
-    // Removes the question; the index of the question now to show (also the new EditedIndex),
-    // or -1 when none follows, and then the form is reset.
+    // Removes the question and resets the form; the index of the question now to show, or -1
+    // when none follows.
     int remove(int index);
     // Exchange with the neighbour; false (nothing done) at the top or the bottom or outside
-    // the list. EditedIndex follows the question it named.
+    // the list. EditedIndex follows the question on the form.
     bool moveUp(int index);
     bool moveDown(int index);
 
@@ -167,7 +169,6 @@ private:
     EditorFileState file_;
     QuestionListModel listModel_;
     bool questionEdited_ = false;
-    bool editingExisting_ = false;
     int editedIndex_ = -1;
     QuestionKind currentKind_ = QuestionKind::Single;
     QByteArray currentParams_;

@@ -4,6 +4,7 @@
 #include "base/ProgramInfo.h"
 #include "content/Markup.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quilmar {
@@ -88,6 +89,14 @@ QByteArray FormatTimeLimit(qint32 seconds) {
         text += ':' + twoDigits(seconds % kSecondsPerMinute);
     }
     return text;
+}
+
+std::array<QByteArray, kMaxAnswers> WrittenAnswers(
+    const std::array<QByteArray, kMaxAnswers>& answers) {
+    std::array<QByteArray, kMaxAnswers> written;
+    std::copy_if(answers.cbegin(), answers.cend(), written.begin(),
+                 [](const QByteArray& answer) { return !answer.isEmpty(); });
+    return written;
 }
 
 QByteArrayList CanonicalTestLines(const TestSlot& slot, const QByteArray& title) {

@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 namespace quilmar {
@@ -17,6 +18,11 @@ QByteArray FormatTimeLimit(qint32 seconds);
 // the program's own Version, each other header value that is set, then every question with
 // its picture, parameters, notes and the answers that are not empty.
 QByteArrayList CanonicalTestLines(const TestSlot& slot, const QByteArray& title);
+
+// A question's answer slots as its file gives them back: only the answers that are not empty
+// are written, so they return from the first slot on and the rest are empty.
+std::array<QByteArray, kMaxAnswers> WrittenAnswers(
+    const std::array<QByteArray, kMaxAnswers>& answers);
 
 // Writes CanonicalTestLines as a text test, replacing the target atomically;
 // progress(questionsWritten) is told after each question. False with the system's reason

@@ -1,5 +1,6 @@
 #include "authoring/TestParametersForm.h"
 
+#include "authoring/FieldReadBack.h"
 #include "base/Text.h"
 #include "content/Markup.h"
 
@@ -34,6 +35,20 @@ std::optional<qint32> timeLimit(const TestParameterFields& fields) {
         return std::nullopt;
     }
     return *hours * kSecondsPerHour + *minutes * kSecondsPerMinute + *seconds;
+}
+
+// The message for the group or the description when the test file would read it back as
+// something else.
+std::optional<QString> unwritableText(const TestHeader& header) {
+    if (std::optional<QString> reason =
+            TestParameterChange(TextTestParameter::Group, header.Group)) {
+        return UnwritableFieldMessage(QStringLiteral("Группа"), *reason);
+    }
+    if (std::optional<QString> reason =
+            TestParameterChange(TextTestParameter::Description, header.Description)) {
+        return UnwritableFieldMessage(QStringLiteral("Примечание к тесту"), *reason);
+    }
+    return std::nullopt;
 }
 
 void fillEmptyNumbers(TestParameterFields& fields) {
@@ -86,6 +101,9 @@ TestParametersDone StoreTestParameters(TestParameterFields& fields, const TestHe
     header.Enlarge = *enlarge;
     header.Select = *select;
     header.Description = ExpandLineBreaks(fields.description);
+    if (std::optional<QString> unwritable = unwritableText(header)) {
+        return {std::nullopt, *unwritable};
+    }
     return {header, QString()};
 }
 

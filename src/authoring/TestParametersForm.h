@@ -28,7 +28,8 @@ struct TestParameterFields {
 TestParameterFields ShowTestParameters(const TestHeader& header, const QByteArray& programVersion);
 
 // Done. Empty number boxes are set to "0" first (they keep reading 0 when a check fails);
-// then the time, the enlargement and the selection are checked in this order, and the first
+// then the time, the enlargement and the selection are checked in this order, then whether
+// the group and the description read back from the test file as typed, and the first
 // refusal's message comes back instead of a header. Otherwise the header holds the group as
 // typed, the time limit, the numbers and the description with typed "\n" as line breaks;
 // its version is the one it had.

@@ -19,6 +19,8 @@ const QString kSelectMessage = QStringLiteral(
 
 QByteArray cp(const char16_t* text) { return Cp1251(text); }
 
+std::string describe(const char16_t* text) { return QString::fromUtf16(text).toStdString(); }
+
 // ---------------------------------------------------------------- test parameters
 
 TEST(TestParametersFormTest, ShowsTheHeaderWithTwoDigitTimePartsAndTheProgramsVersionForNone) {
@@ -116,7 +118,7 @@ TEST(TestParametersFormTest, StoresTheBoxesAndKeepsTheVersion) {
     shown.Version = "1.9";
     shown.Group = "old";
     TestParameterFields fields = ShowTestParameters(shown, "2.35");
-    fields.group = cp(u" Группа А ");
+    fields.group = cp(u"Группа А; 1");
     fields.hours = "1";
     fields.minutes = "30";
     fields.seconds = "05";
@@ -126,7 +128,7 @@ TEST(TestParametersFormTest, StoresTheBoxesAndKeepsTheVersion) {
     ASSERT_TRUE(done.header);
     TestHeader expected;
     expected.Version = "1.9";
-    expected.Group = cp(u" Группа А ");
+    expected.Group = cp(u"Группа А; 1");
     expected.TimeLimit = (1 * 60 + 30) * 60 + 5;
     expected.Enlarge = 40;
     expected.Select = 12;
@@ -150,6 +152,37 @@ TEST(TestParametersFormTest, DescriptionKeepsItsLinesAndTurnsTypedBreaksIntoLine
         const TestParametersDone done = StoreTestParameters(fields, TestHeader());
         ASSERT_TRUE(done.header);
         EXPECT_EQ(done.header->Description, cp(c.stored)) << FromCp1251(cp(c.typed)).toStdString();
+    }
+}
+
+TEST(TestParametersFormTest, DoneRefusesAGroupOrDescriptionTheFileWouldReadBackOtherwise) {
+    const struct {
+        const char16_t* group;
+        const char16_t* description;
+        const char16_t* refused;  // the field named, none when stored
+    } cases[] = {
+        {u"Физика ", u"", u"Группа"},
+        {u"Физика // 9 класс", u"", u"Группа"},
+        {u"a time=01:00", u"", u"Группа"},
+        {u"Физика", u"См. http://x.ru", u"Примечание к тесту"},
+        {u"Физика", u"выбрать=3", u"Примечание к тесту"},
+        {u"Физика; 9 класс", u"Строка\r\nещё", nullptr},
+    };
+    for (const auto& c : cases) {
+        TestParameterFields fields = ShowTestParameters(TestHeader(), "2.35");
+        fields.group = cp(c.group);
+        fields.description = cp(c.description);
+        const TestParametersDone done = StoreTestParameters(fields, TestHeader());
+        const std::string name =
+            FromCp1251(fields.group + " | " + fields.description).toStdString();
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(done.header.has_value()) << name << ": " << done.failure.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(done.header.has_value()) << name;
+        EXPECT_TRUE(
+            done.failure.startsWith(QStringLiteral("Поле «%1»").arg(QString::fromUtf16(c.refused))))
+            << name << ": " << done.failure.toStdString();
     }
 }
 
@@ -294,6 +327,51 @@ TEST(QuestionParametersFormTest, ReadingBackGivesTheSameBoxesExceptValuesCutAtAS
     const QuestionParameterFields readBack = ShowQuestionParameters(cut, existing);
     EXPECT_EQ(readBack.trueCaption, "a");
     EXPECT_EQ(readBack.notes, "x;y");
+}
+
+// Each box is read back alone, so the box named is the one whose text the file would change.
+TEST(QuestionParametersFormTest, DoneRefusesABoxTheFileWouldReadBackOtherwise) {
+    const struct {
+        QByteArray QuestionParameterFields::*box;
+        const char16_t* typed;
+        const char16_t* refused;  // the box named, none when stored
+    } cases[] = {
+        {&QuestionParameterFields::attachedFile, u"a;b.pdf", u"Прикрепленный файл любого формата"},
+        {&QuestionParameterFields::attachedFile, u"//server/a.pdf",
+         u"Прикрепленный файл любого формата"},
+        {&QuestionParameterFields::attachedTextFile, u" t.txt",
+         u"Прикрепленный текстовый или HTML-файл"},
+        {&QuestionParameterFields::attachedText, u"see http://x.ru", u"Прикрепленный текст"},
+        {&QuestionParameterFields::attachedText, u"see file=x", u"Прикрепленный текст"},
+        {&QuestionParameterFields::trueCaption, u"Верно;", u"Заголовок для варианта «истина»"},
+        {&QuestionParameterFields::toCaption, u"photo=1", u"Заголовок для конца диапазона"},
+        {&QuestionParameterFields::notes, u"a // b", u"Примечание к вопросу"},
+        {&QuestionParameterFields::attachedText, u"Строка 1 \r\n Строка 2", nullptr},
+        {&QuestionParameterFields::attachedText, u"notes.txt", nullptr},
+        {&QuestionParameterFields::fromCaption, u"от", nullptr},
+        {&QuestionParameterFields::notes, u"Первое;второе", nullptr},
+    };
+    for (const auto& c : cases) {
+        QuestionParameterFields fields;
+        fields.layout = PairChoice::Second;
+        fields.*c.box = cp(c.typed);
+        const std::optional<QString> refusal = UnwritableQuestionParameter(fields, existing);
+        const std::string name = describe(c.typed);
+        if (c.refused == nullptr) {
+            EXPECT_FALSE(refusal.has_value()) << name << ": " << refusal->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value()) << name;
+        EXPECT_TRUE(
+            refusal->startsWith(QStringLiteral("Поле «%1»").arg(QString::fromUtf16(c.refused))))
+            << name << ": " << refusal->toStdString();
+    }
+
+    // The text file is not written when an attached text is given, so it is not examined.
+    QuestionParameterFields both;
+    both.attachedTextFile = "a//b.txt";
+    both.attachedText = "text";
+    EXPECT_FALSE(UnwritableQuestionParameter(both, existing).has_value());
 }
 
 }  // namespace

@@ -154,8 +154,6 @@ TEST(QuestionFormsTest, StoreQuestionWritesTheAnswersOfEachKind) {
          input(u"5\n6\n"), answers({u"5;6"})},
         {u"range: an answer already separated by \";\"", QuestionKind::Range, input(u"1<>2; 5<>6"),
          answers({u"1<>2;5<>6"})},
-        {u"belong: a mark typed into the memo is kept as typed", QuestionKind::Belong,
-         input(u"{A}1<>2"), answers({u"{A}1<>2"})},
         {u"order: the fields as typed, gaps included", QuestionKind::Order,
          plain({u"{A}а", u"", u"в;г=д"}), answers({u"{A}а", u"", u"в;г=д"})},
         {u"match: only the right field gives \"=\" and that text", QuestionKind::Match,
@@ -211,6 +209,52 @@ TEST(QuestionFormsTest, StoreQuestionRefusesWithTheFormsOwnMessage) {
         const FrameAnswers result = StoreQuestion(c.kind, c.fields);
         EXPECT_FALSE(result.answers.has_value()) << describe(c.name);
         EXPECT_EQ(result.failure, QString::fromUtf16(c.message)) << describe(c.name);
+    }
+}
+
+// A field the test file would read back as something else is refused, naming the field; what
+// the file carries as typed is stored.
+TEST(QuestionFormsTest, StoreQuestionRefusesAFieldTheFileWouldReadBackOtherwise) {
+    struct Case {
+        QuestionKind kind;
+        FrameFields fields;
+        const char16_t* field;   // none when the form is stored
+        const char16_t* reason;  // a piece of the reason
+    };
+    const Case cases[] = {
+        {QuestionKind::Single, marked({u"да", u"see http://x.ru"}, {true, false}), u"Ответ 2",
+         u"«//»"},
+        {QuestionKind::Single, marked({u"да", u"{A}fake"}, {true, false}), u"Ответ 2",
+         u"считает верным"},
+        {QuestionKind::Multiple, marked({u"а", u"б", u"{Q}Phantom"}, {true}), u"Ответ 3",
+         u"начинает новый вопрос"},
+        {QuestionKind::Order, plain({u"а", u"{P}рисунок.png"}), u"Ответ 2", u"изображение"},
+        {QuestionKind::Belong, input(u"{A}1<>2"), u"Верный ответ", u"отбрасывает"},
+        {QuestionKind::Range, input(u"1<>2\r\n3 // 4"), u"Верный ответ", u"«//»"},
+        {QuestionKind::Match, pairs({u"а", u"", u"x=y"}, {u"1", u"", u"2"}), u"Вариант 3",
+         u"левой части"},
+        {QuestionKind::Match, pairs({u"сайт"}, {u"http://x.ru"}), u"Вариант 1", u"«//»"},
+        // What the file carries as typed.
+        {QuestionKind::Single, marked({u"{A}отмеченный", u"нет"}, {true, false}), nullptr, nullptr},
+        {QuestionKind::Order, plain({u"{A}как есть", u"a/b"}), nullptr, nullptr},
+        {QuestionKind::Match, pairs({u"{Q}слева"}, {u"x"}), u"Вариант 1", u"новый вопрос"},
+        {QuestionKind::Match, pairs({u"слева {Q}"}, {u"x=y"}), nullptr, nullptr},
+        {QuestionKind::Input, input(u"5\r\n{A}6"), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const FrameAnswers result = StoreQuestion(c.kind, c.fields);
+        const std::string name = QuestionKindName(c.kind).toStdString() + " " +
+                                 (c.field ? describe(c.field) : std::string("stored"));
+        if (c.field == nullptr) {
+            EXPECT_TRUE(result.answers.has_value()) << name << ": " << result.failure.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(result.answers.has_value()) << name;
+        EXPECT_TRUE(
+            result.failure.startsWith(QStringLiteral("Поле «%1»").arg(QString::fromUtf16(c.field))))
+            << name << ": " << result.failure.toStdString();
+        EXPECT_TRUE(result.failure.contains(QString::fromUtf16(c.reason)))
+            << name << ": " << result.failure.toStdString();
     }
 }
 

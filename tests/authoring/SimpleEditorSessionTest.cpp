@@ -55,7 +55,7 @@ protected:
 
     void storeNew(const QuestionForm& questionForm) {
         session_.chooseKind(questionForm.kind);
-        ASSERT_TRUE(session_.store(questionForm, -1).stored);
+        ASSERT_TRUE(session_.store(questionForm).stored);
     }
 
     void storeThree() {
@@ -116,7 +116,7 @@ TEST_F(SimpleEditorSessionTest, StoringANewQuestionAppendsItsRowAndResetsTheForm
     question.params = session_.currentParams();
     question.notes = session_.currentNotes();
 
-    const SimpleEditorSession::StoreResult result = session_.store(question, 1);
+    const SimpleEditorSession::StoreResult result = session_.store(question);
     ASSERT_TRUE(result.stored);
     EXPECT_EQ(result.index, 3);
     QuestionRow expected;
@@ -139,7 +139,6 @@ TEST_F(SimpleEditorSessionTest, AFailedStoreChangesNothingAndSaysWhy) {
     storeThree();
     const QString path = saveAs(QStringLiteral("тест.qlm"));
     session_.select(1);
-    session_.setEditedIndex(1);
     session_.questionChanged();
     const TestSlot before = slot_;
     const std::pair<QuestionForm, const char16_t*> cases[] = {
@@ -151,7 +150,7 @@ TEST_F(SimpleEditorSessionTest, AFailedStoreChangesNothingAndSaysWhy) {
          u"Необходимо указать несколько верных вариантов сопоставления."},
     };
     for (const auto& [question, message] : cases) {
-        const SimpleEditorSession::StoreResult result = session_.store(question, 1);
+        const SimpleEditorSession::StoreResult result = session_.store(question);
         EXPECT_FALSE(result.stored);
         EXPECT_EQ(result.failure, QString::fromUtf16(message));
     }
@@ -160,6 +159,26 @@ TEST_F(SimpleEditorSessionTest, AFailedStoreChangesNothingAndSaysWhy) {
     EXPECT_TRUE(session_.questionEdited());
     EXPECT_TRUE(session_.editingExisting());
     EXPECT_EQ(session_.editedIndex(), 1);
+}
+
+TEST_F(SimpleEditorSessionTest, AQuestionTextOrPictureTheFileWouldChangeIsRefusedByName) {
+    storeThree();
+    session_.select(1);
+    const TestSlot before = slot_;
+    QuestionForm text = single(u"Откройте http://x.ru");
+    QuestionForm picture = single(u"Вопрос");
+    picture.picture = "//server/p.png";
+    for (const auto& [question, field] :
+         {std::pair{text, u"Текст вопроса"}, std::pair{picture, u"Изображение"}}) {
+        const SimpleEditorSession::StoreResult result = session_.store(question);
+        EXPECT_FALSE(result.stored);
+        EXPECT_TRUE(result.failure.startsWith(QStringLiteral("Поле «%1»").arg(field)))
+            << result.failure.toStdString();
+        EXPECT_TRUE(result.failure.contains(QStringLiteral("«//»")))
+            << result.failure.toStdString();
+    }
+    EXPECT_EQ(slot_, before);
+    EXPECT_EQ(session_.editedIndex(), 1) << "the form still shows the question";
 }
 
 TEST_F(SimpleEditorSessionTest, StoringAnExistingQuestionRewritesItsRowAndAllFiveAnswers) {
@@ -171,7 +190,7 @@ TEST_F(SimpleEditorSessionTest, StoringAnExistingQuestionRewritesItsRowAndAllFiv
     shown.fields = matching({{"", ""}, {"x", ""}, {"", ""}, {"", "y"}});
     shown.questionText = Cp1251(u"Две пары");
 
-    const SimpleEditorSession::StoreResult result = session_.store(shown, 3);
+    const SimpleEditorSession::StoreResult result = session_.store(shown);
     ASSERT_TRUE(result.stored);
     EXPECT_EQ(result.index, 3);
     EXPECT_EQ(slot_.Questions.size(), 4);
@@ -179,7 +198,7 @@ TEST_F(SimpleEditorSessionTest, StoringAnExistingQuestionRewritesItsRowAndAllFiv
     EXPECT_EQ(slot_.Questions[3].Answers,
               (std::array<QByteArray, kMaxAnswers>{"x=", "=y", "", "", ""}));
     EXPECT_EQ(entries()[3], Cp1251(u"4. Две пары"));
-    EXPECT_EQ(session_.editedIndex(), 3);
+    EXPECT_EQ(session_.editedIndex(), -1) << "the form is reset";
     EXPECT_FALSE(session_.editingExisting());
 }
 
@@ -211,7 +230,7 @@ TEST_F(SimpleEditorSessionTest, AHandWrittenSingleChoiceWithTwoRightAnswersIsSto
     const QuestionRow loaded = slot_.Questions[0];
     const QuestionForm shown = session_.select(0);
     EXPECT_EQ(shown.fields.marks, (std::array<bool, kMaxAnswers>{true, false, true}));
-    ASSERT_TRUE(session_.store(shown, 0).stored);
+    ASSERT_TRUE(session_.store(shown).stored);
     EXPECT_EQ(slot_.Questions[0], loaded);
 }
 
@@ -222,7 +241,7 @@ TEST_F(SimpleEditorSessionTest, RemovingTheSecondOfThreeRenumbersAndShowsTheForm
     session_.questionChanged();
     EXPECT_EQ(session_.remove(1), 1);
     EXPECT_EQ(entries(), QByteArrayList({Cp1251(u"1. Первый"), Cp1251(u"2. Третий")}));
-    EXPECT_EQ(session_.editedIndex(), 1);
+    EXPECT_EQ(session_.editedIndex(), -1) << "the form is reset";
     EXPECT_FALSE(session_.editorSaved());
     EXPECT_FALSE(session_.questionEdited());
     EXPECT_FALSE(session_.editingExisting());
@@ -248,7 +267,7 @@ TEST_F(SimpleEditorSessionTest, MovingExchangesWholeRowsAndDoesNothingAtTheEnds)
     QuestionForm second = session_.select(1);
     second.params = "type=2";
     second.picture = "b.png";
-    ASSERT_TRUE(session_.store(second, 1).stored);
+    ASSERT_TRUE(session_.store(second).stored);
     saveAs(QStringLiteral("тест.qlm"));
     const TestSlot before = slot_;
 
@@ -258,7 +277,7 @@ TEST_F(SimpleEditorSessionTest, MovingExchangesWholeRowsAndDoesNothingAtTheEnds)
     EXPECT_EQ(slot_, before);
     EXPECT_TRUE(session_.editorSaved());
 
-    session_.setEditedIndex(1);
+    session_.select(1);
     ASSERT_TRUE(session_.moveUp(1));
     EXPECT_EQ(slot_.Questions[0], before.Questions[1]);
     EXPECT_EQ(slot_.Questions[1], before.Questions[0]);
@@ -277,10 +296,9 @@ TEST_F(SimpleEditorSessionTest, MovingExchangesWholeRowsAndDoesNothingAtTheEnds)
 TEST_F(SimpleEditorSessionTest, AQuestionMovedWhileEditedIsStoredWhereItWent) {
     storeThree();
     QuestionForm edited = session_.select(0);
-    session_.setEditedIndex(0);
     ASSERT_TRUE(session_.moveDown(0));
     edited.questionText = Cp1251(u"Первый, исправленный");
-    ASSERT_TRUE(session_.store(edited, session_.editedIndex()).stored);
+    ASSERT_TRUE(session_.store(edited).stored);
     EXPECT_EQ(entries(), QByteArrayList({Cp1251(u"1. Второй"), Cp1251(u"2. Первый, исправленный"),
                                          Cp1251(u"3. Третий")}));
 }
@@ -407,7 +425,7 @@ TEST_F(SimpleEditorSessionTest, ViewsFollowEveryChangeOfTheList) {
 
     QuestionForm shown = session_.select(1);
     shown.questionText = Cp1251(u"Другой");
-    ASSERT_TRUE(session_.store(shown, 1).stored);
+    ASSERT_TRUE(session_.store(shown).stored);
     EXPECT_EQ(changed.takeLast(), std::make_pair(1, 1));
 }
 

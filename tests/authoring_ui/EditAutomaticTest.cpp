@@ -7,6 +7,7 @@
 #include "authoring/ui/EditorWindowParts.h"
 #include "base/Cp1251.h"
 #include "base/Rounding.h"
+#include "content/TestLoader.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
 #include "support/Controls.h"
@@ -39,6 +40,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -95,6 +98,14 @@ void hover(QWidget* control, bool over) {
 QStringList readTest(const QString& path) {
     const TextTestLines read = ReadTextTestLines(path);
     return read.lines ? unicode(*read.lines) : QStringList();
+}
+
+// The questions of a saved test as the loader reads them.
+QList<QuestionRow> savedQuestions(const QString& path) {
+    TestSlot saved;
+    saved.SlotLines = ReadTextTestLines(path).lines.value_or(QByteArrayList());
+    ParseTestLines(saved);
+    return saved.Questions;
 }
 
 const QStringList kThreeQuestions = {
@@ -453,6 +464,32 @@ TEST_F(EditAutomaticTest, AFailedStoreSaysWhyAndChangesNothing) {
     }
 }
 
+// An answer the file would read back otherwise is refused by name: the slot, and so the saved
+// file, keep the question as it was.
+TEST_F(EditAutomaticTest, AnAnswerTheFileWouldChangeIsRefusedAndNothingReachesTheFile) {
+    const QString path = openThreeQuestions();
+    const QList<QuestionRow> before = slot().Questions;
+    typeAnswer("cFrameEditSingle", QStringLiteral("cEditAnswer1"),
+               QStringLiteral("see http://x.ru"));
+    click(child("cImageAdd"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("Поле «Ответ 1»")))
+        << prompts().first().toStdString();
+    EXPECT_EQ(slot().Questions, before);
+    EXPECT_EQ(inFrame<QLineEdit>("cFrameEditSingle", QStringLiteral("cEditAnswer1"))->text(),
+              QStringLiteral("see http://x.ru"))
+        << "the form stays as typed";
+    EXPECT_EQ(selectedRow(), 0);
+
+    prompts_ = {};
+    prompts_.scriptAnswers({PromptAnswer::No});
+    saveChoice(QStringLiteral("три.qlm"));
+    click(child("cImageSave"));
+    EXPECT_EQ(prompts(), QStringList{kQuestionChanged});
+    EXPECT_EQ(savedQuestions(path), before);
+}
+
 // ---------------------------------------------------------------- the list
 
 TEST_F(EditAutomaticTest, OpeningShowsTheFirstQuestion) {
@@ -568,6 +605,169 @@ TEST_F(EditAutomaticTest, SelectingAnotherQuestionAsksAboutTheChangedOne) {
     }
 }
 
+// Five questions of the kinds whose forms differ in what takes the focus.
+const QStringList kFiveQuestions = {
+    QStringLiteral("[Пять вопросов]"),
+    QString(),
+    QStringLiteral("{Q}Первый"),
+    QStringLiteral("{A}да"),
+    QStringLiteral("нет"),
+    QString(),
+    QStringLiteral("{Q=multiple}Второй"),
+    QStringLiteral("{A}а"),
+    QStringLiteral("б"),
+    QString(),
+    QStringLiteral("{Q=fact}Третий"),
+    QStringLiteral("true"),
+    QString(),
+    QStringLiteral("{Q=order}Четвёртый"),
+    QStringLiteral("x"),
+    QStringLiteral("y"),
+    QString(),
+    QStringLiteral("{Q}Пятый"),
+    QStringLiteral("{A}один"),
+    QStringLiteral("два"),
+};
+
+// Whatever path stores the changed question (its own Accept, the question asked before Save,
+// New question, another entry, New, Open or Close), it goes into the row it was shown from,
+// followed through moves and removals, whatever the list's focus or selection.
+TEST_F(EditAutomaticTest, TheChangedQuestionIsStoredWhereItWasShownFromAndNowhereElse) {
+    const auto append = [this](const QString& tail) {
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        typeText(memo(), tail);
+    };
+    const auto answerYes = [this](int times) {
+        prompts_.scriptAnswers(QList<PromptAnswer>(times, PromptAnswer::Yes));
+    };
+    const auto clickListBelowTheEntries = [this] {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(10, list()->viewport()->height() - 5));
+    };
+    QString path;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<void(QList<QuestionRow>&)> expect;
+    };
+    const Case cases[] = {
+        {"Save after editing entry 5",
+         [&] {
+             clickRow(4);
+             append(QStringLiteral(" NEW"));
+             answerYes(1);
+             saveChoice(QStringLiteral("пять.qlm"));
+             click(child("cImageSave"));
+         },
+         [](QList<QuestionRow>& rows) { rows[4].QuestionLine += " NEW"; }},
+        {"a fact mark, then another entry",
+         [&] {
+             clickRow(2);
+             mark("cFrameEditFact", QStringLiteral("cImageRadioAnswerFalse"));
+             answerYes(1);
+             clickRow(0);
+         },
+         [](QList<QuestionRow>& rows) { rows[2].Answers[0] = "false"; }},
+        {"a multiple-choice tick, then New question",
+         [&] {
+             clickRow(1);
+             mark("cFrameEditMultiple", QStringLiteral("cImageCheckAnswer2"));
+             answerYes(1);
+             click(child("cImageClear"));
+         },
+         [](QList<QuestionRow>& rows) { rows[1].Answers[1] = Cp1251(u"{A}б"); }},
+        {"a click below the entries, then Accept",
+         [&] {
+             clickRow(3);
+             append(QStringLiteral("!"));
+             clickListBelowTheEntries();
+             click(child("cImageAdd"));
+         },
+         [](QList<QuestionRow>& rows) { rows[3].QuestionLine += '!'; }},
+        {"a refused store, then a retry",
+         [&] {
+             clickRow(2);
+             memo()->clear();
+             click(child("cImageAdd"));
+             typeQuestion(QStringLiteral("Третий?"));
+             click(child("cImageAdd"));
+         },
+         [](QList<QuestionRow>& rows) { rows[2].QuestionLine = Cp1251(u"{Q=fact}Третий?"); }},
+        {"a move down, then Save",
+         [&] {
+             clickRow(0);
+             append(QStringLiteral("!"));
+             click(child("cImageDown"));
+             answerYes(1);
+             saveChoice(QStringLiteral("пять.qlm"));
+             click(child("cImageSave"));
+         },
+         [](QList<QuestionRow>& rows) {
+             rows.swapItemsAt(0, 1);
+             rows[1].QuestionLine += '!';
+         }},
+        {"a removal, then the next question edited and another entry",
+         [&] {
+             clickRow(0);
+             click(child("cImageRem"));
+             append(QStringLiteral("!"));
+             answerYes(1);
+             clickRow(3);
+         },
+         [](QList<QuestionRow>& rows) {
+             rows.removeFirst();
+             rows[0].QuestionLine += '!';
+         }},
+        {"New",
+         [&] {
+             clickRow(3);
+             append(QStringLiteral("!"));
+             answerYes(2);
+             saveChoice(QStringLiteral("пять.qlm"));
+             click(child("cImageNew"));
+         },
+         [](QList<QuestionRow>& rows) { rows[3].QuestionLine += '!'; }},
+        {"Open",
+         [&] {
+             clickRow(1);
+             append(QStringLiteral("!"));
+             answerYes(2);
+             saveChoice(QStringLiteral("пять.qlm"));
+             prompts_.scriptOpenChoices({std::nullopt});
+             click(child("cImageOpen"));
+         },
+         [](QList<QuestionRow>& rows) { rows[1].QuestionLine += '!'; }},
+        {"Close",
+         [&] {
+             clickRow(4);
+             append(QStringLiteral("!"));
+             answerYes(2);
+             saveChoice(QStringLiteral("пять.qlm"));
+             click(child("cImageClose"));
+         },
+         [](QList<QuestionRow>& rows) { rows[4].QuestionLine += '!'; }},
+    };
+    for (const Case& c : cases) {
+        editor_.show();
+        prompts_ = {};
+        path = writeTest(QStringLiteral("пять.qlm"), kFiveQuestions);
+        QList<QuestionRow> expected = savedQuestions(path);
+        editor_.OpenTestFile(path);
+        c.act();
+        if (!editor_.session().editorFile().isEmpty() && !editor_.session().editorSaved()) {
+            saveChoice(QStringLiteral("пять.qlm"));
+            click(child("cImageSave"));
+        }
+        c.expect(expected);
+        const QList<QuestionRow> saved = savedQuestions(path);
+        EXPECT_EQ(saved.size(), expected.size()) << c.name;
+        for (qsizetype row = 0; row < std::min(saved.size(), expected.size()); ++row) {
+            EXPECT_EQ(saved[row], expected[row]) << c.name << ", entry " << row + 1;
+        }
+    }
+}
+
 TEST_F(EditAutomaticTest, ATestOfTwentyThousandQuestionsOpensIntoTheList) {
     QStringList lines = {QStringLiteral("[Большой]")};
     constexpr int kCount = 20000;
@@ -577,6 +777,10 @@ TEST_F(EditAutomaticTest, ATestOfTwentyThousandQuestionsOpensIntoTheList) {
     }
     editor_.OpenTestFile(writeTest(QStringLiteral("большой.qlm"), lines));
     EXPECT_EQ(total(), QStringLiteral("Всего вопросов: 20000"));
+    auto* totalLabel = child<QLabel>("cLabelTotal");
+    EXPECT_GE(totalLabel->width(), totalLabel->sizeHint().width()) << "no digit is cut off";
+    EXPECT_LT(placeOf("cLabelTotal").right(), placeOf("cImageDown").left());
+    test::SaveScreenshot(editor_, QStringLiteral("simple-editor-twenty-thousand.png"));
     EXPECT_EQ(list()->model()->rowCount(), kCount);
     EXPECT_TRUE(list()->uniformItemSizes());
     list()->scrollToBottom();
@@ -951,10 +1155,10 @@ TEST_F(EditAutomaticTest, TestParametersDoneStoresTheHeaderAndMarksTheTestChange
     }
 }
 
-TEST_F(EditAutomaticTest, QuestionParametersDoneChangesTheQuestionOfTheSelectedRow) {
+TEST_F(EditAutomaticTest, QuestionParametersDoneChangesTheShownQuestion) {
     openThreeQuestions();
     clickRow(1);
-    ASSERT_EQ(editor_.session().editedIndex(), 0) << "the list had the focus before the click";
+    ASSERT_EQ(editor_.session().editedIndex(), 1);
     QDialog* parameters = dialog("frmSettingsQuest");
     test::whileShown(*parameters, [&] {
         click(inDialog(parameters, "cImageRadioType2"));

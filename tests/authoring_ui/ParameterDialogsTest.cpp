@@ -63,7 +63,7 @@ protected:
     test::RecordingPromptService prompts_;
     TTheme theme_{folder_, prompts_};
     TfrmSettingsTest testDialog_{theme_, prompts_, "2.35"};
-    TfrmSettingsQuest questDialog_{theme_};
+    TfrmSettingsQuest questDialog_{theme_, prompts_};
 };
 
 // ---------------------------------------------------------------- test parameters
@@ -394,13 +394,42 @@ TEST_F(ParameterDialogsTest, QuestionParametersDoneRebuildsParametersAndNotes) {
     questBox("cEditFileText")->setText(QStringLiteral("t.txt"));
     child<QPlainTextEdit>(questDialog_, "cMemoText")
         ->setPlainText(QStringLiteral("Строка 1\nСтрока 2"));
-    questBox("cEditTrue")->setText(QStringLiteral("a;b"));
+    questBox("cEditTrue")->setText(QStringLiteral("Да, верно"));
     child<QPlainTextEdit>(questDialog_, "cMemoNote")->setPlainText(QStringLiteral("n1;n2\nn3"));
     QTest::keyClick(questBox("cEditTo"), Qt::Key_Enter);
     ASSERT_TRUE(questDialog_.result());
     EXPECT_EQ(questDialog_.result()->params,
-              Cp1251(u"text=Строка 1\\nСтрока 2;true=a;b;some=yes;"));
+              Cp1251(u"text=Строка 1\\nСтрока 2;true=Да, верно;some=yes;"));
     EXPECT_EQ(questDialog_.result()->notes, "n1;n2\\nn3");
+}
+
+// A text the test file would read back as something else is refused by the box's name, and
+// the dialog stays open as typed.
+TEST_F(ParameterDialogsTest, BothDialogsRefuseATextTheFileWouldChangeAndStayOpen) {
+    showTest(TestHeader());
+    testBox("cEditGroup")->setText(QStringLiteral("Физика // 9 класс"));
+    click(child(testDialog_, "cImageDone"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_TRUE(prompts_.shown().last().text.startsWith(QStringLiteral("Поле «Группа»")));
+    EXPECT_EQ(prompts_.shown().last().icon, PromptIcon::Warning);
+    EXPECT_FALSE(testDialog_.result());
+    EXPECT_TRUE(testDialog_.isVisible());
+    EXPECT_EQ(testBox("cEditGroup")->text(), QStringLiteral("Физика // 9 класс"));
+    testDialog_.hide();
+
+    showQuest("type=2;");
+    child<QPlainTextEdit>(questDialog_, "cMemoText")
+        ->setPlainText(QStringLiteral("see http://x.ru"));
+    click(child(questDialog_, "cImageDone"));
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_TRUE(
+        prompts_.shown().last().text.startsWith(QStringLiteral("Поле «Прикрепленный текст»")))
+        << prompts_.shown().last().text.toStdString();
+    EXPECT_EQ(prompts_.shown().last().icon, PromptIcon::Warning);
+    EXPECT_FALSE(questDialog_.result());
+    EXPECT_TRUE(questDialog_.isVisible());
+    EXPECT_EQ(child<QPlainTextEdit>(questDialog_, "cMemoText")->toPlainText(),
+              QStringLiteral("see http://x.ru"));
 }
 
 TEST_F(ParameterDialogsTest, QuestionParametersCancelAndEscapeChangeNothing) {

@@ -37,6 +37,7 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace quilmar {
@@ -364,7 +365,7 @@ void TfrmEditAutomatic::createKindPanel() {
 void TfrmEditAutomatic::createDialogs() {
     frmSettingsTest_ =
         new TfrmSettingsTest(theme_, prompts_, ToCp1251(context_.ProgramVersion), this);
-    frmSettingsQuest_ = new TfrmSettingsQuest(theme_, this);
+    frmSettingsQuest_ = new TfrmSettingsQuest(theme_, prompts_, this);
     // Opened from the question parameters, so it stands over them.
     frmBrowseFile_ = new TfrmBrowseFile(theme_, prompts_, frmSettingsQuest_);
     frmSettingsQuest_->setAttachmentPicker([this](AttachmentBox box, const QString& boxText) {
@@ -400,7 +401,11 @@ void TfrmEditAutomatic::layoutControls() {
         control->setGeometry(left, top - kTopBarHeight, width, height);
     };
     placeRect(cLabelList_, kMargin, kListLabelTop, kTotalLeft - kMargin, kLabelHeight);
-    placeRect(cLabelTotal_, dx + kTotalLeft, kListLabelTop, kTotalWidth, kLabelHeight);
+    // The count keeps its place while it fits; a longer one grows to the left, away from the
+    // buttons beside it, so that no digit is cut off.
+    const int totalWidth = std::max(kTotalWidth, cLabelTotal_->sizeHint().width());
+    placeRect(cLabelTotal_, dx + kTotalLeft + kTotalWidth - totalWidth, kListLabelTop, totalWidth,
+              kLabelHeight);
     place(cImageDown_, dx + kDownLeft, kListButtonTop);
     place(cImageUp_, dx + kUpLeft, kListButtonTop);
     place(cImageSettingsTest_, dx + kSettingsTestLeft, kListButtonTop);
@@ -559,7 +564,7 @@ bool TfrmEditAutomatic::mayLeaveQuestion() {
     }
     if (prompts_.showMessage(PromptIcon::Information, QString::fromUtf16(kQuestionChangedQuestion),
                              PromptButtons::YesNo) == PromptAnswer::Yes) {
-        return storeInto(session_.editedIndex());
+        return StoreForm();
     }
     // The edits are dropped: whatever comes next replaces the form.
     session_.resetForm();
@@ -591,6 +596,7 @@ void TfrmEditAutomatic::setCaption() { setWindowTitle(session_.caption()); }
 void TfrmEditAutomatic::updateTotal() {
     cLabelTotal_->setText(QString::fromUtf16(kTotalPrefix) +
                           QString::number(session_.questionCount()));
+    layoutControls();
 }
 
 // ---------------------------------------------------------------- the question on the form
@@ -681,22 +687,19 @@ int TfrmEditAutomatic::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-bool TfrmEditAutomatic::StoreForm() { return storeInto(selectedRow()); }
-
-bool TfrmEditAutomatic::storeInto(int target) {
+bool TfrmEditAutomatic::StoreForm() {
     const bool appending = !session_.editingExisting();
     const std::optional<QuestionForm> form = readForm();
     SimpleEditorSession::StoreResult result;
     if (form) {
         const QScopedValueRollback listChanging(filling_, true);
-        result = session_.store(*form, target);
+        result = session_.store(*form);
     }
     if (!result.stored) {
         prompts_.showMessage(PromptIcon::Warning,
                              form ? result.failure : UnwritableFormTextMessage());
-        if (session_.questionCount() > 0 && session_.editedIndex() != -1) {
-            selectRow(session_.editedIndex());
-        }
+        // The selection goes back to the question being edited (none for a new one).
+        selectRow(session_.editedIndex());
         return false;
     }
     if (appending) {
@@ -737,19 +740,9 @@ void TfrmEditAutomatic::listCurrentChanged(int row) {
     if (row < 0) {
         return;
     }
-    if (session_.questionEdited()) {
-        const int edited = session_.editedIndex();
-        if (prompts_.showMessage(PromptIcon::Information,
-                                 QString::fromUtf16(kQuestionChangedQuestion),
-                                 PromptButtons::YesNo) == PromptAnswer::Yes) {
-            if (!storeInto(edited)) {
-                return;
-            }
-        } else {
-            session_.resetForm();
-        }
+    if (mayLeaveQuestion()) {
+        showQuestion(row);
     }
-    showQuestion(row);
 }
 
 void TfrmEditAutomatic::showQuestion(int row) {
@@ -841,7 +834,6 @@ void TfrmEditAutomatic::editQuestionParameters() {
         {session_.currentParams(), session_.currentNotes()}, TestFolderOf(session_.editorFile()));
     if (options) {
         session_.setQuestionOptions(options->params, options->notes);
-        session_.setEditedIndex(selectedRow());
     }
 }
 
@@ -908,11 +900,6 @@ bool TfrmEditAutomatic::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             if (watched == cListQuestion_->viewport()) {
                 return !mayTakeClickedQuestion(static_cast<const QMouseEvent&>(*event));
-            }
-            break;
-        case QEvent::FocusIn:
-            if (watched == cListQuestion_) {
-                session_.setEditedIndex(selectedRow());
             }
             break;
         case QEvent::FocusOut:

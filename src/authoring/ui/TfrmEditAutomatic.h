@@ -58,7 +58,8 @@ public:
     void NewQuestion();
     void chooseKind(QuestionKind kind);
     void closeKindPanel();
-    // True when the form was stored into the slot.
+    // True when the form was stored into the slot: into the row it was taken from, or as a new
+    // question.
     bool StoreForm();
     void RemoveQuestion();
     void MoveUp();
@@ -105,7 +106,6 @@ private:
     void listCurrentChanged(int row);
     void selectRow(int row);
     int selectedRow() const;
-    bool storeInto(int target);
     std::optional<QuestionForm> readForm();
     // Asked before the form is left: true when the command may go on.
     bool mayLeaveQuestion();

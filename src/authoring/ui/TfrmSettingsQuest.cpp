@@ -4,6 +4,7 @@
 #include "testing/QuestionAttachments.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PictureCheck.h"
+#include "widgets/PromptService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,9 +55,10 @@ bool attachedFileExists(const QString& testFolder, const QByteArray& name) {
 
 }  // namespace
 
-TfrmSettingsQuest::TfrmSettingsQuest(TTheme& theme, QWidget* parent)
+TfrmSettingsQuest::TfrmSettingsQuest(TTheme& theme, PromptService& prompts, QWidget* parent)
     : TParameterDialog(theme, QStringLiteral("Параметры вопроса"),
-                       QStringLiteral("Параметры текущего вопроса"), kClientWidth, parent) {
+                       QStringLiteral("Параметры текущего вопроса"), kClientWidth, parent),
+      prompts_(prompts) {
     setObjectName(QStringLiteral("frmSettingsQuest"));
     int top = createAttachmentSection(kFirstSectionTop);
     top = createLayoutSection(top);
@@ -258,9 +260,13 @@ std::optional<QuestionOptions> TfrmSettingsQuest::edit(const QuestionOptions& cu
 
 void TfrmSettingsQuest::prepare(const QuestionOptions& current, const QString& testFolder) {
     result_.reset();
-    showFields(ShowQuestionParameters(current, [&testFolder](const QByteArray& name) {
-        return attachedFileExists(testFolder, name);
-    }));
+    testFolder_ = testFolder;
+    showFields(ShowQuestionParameters(
+        current, [this](const QByteArray& name) { return textFileExists(name); }));
+}
+
+bool TfrmSettingsQuest::textFileExists(const QByteArray& name) const {
+    return attachedFileExists(testFolder_, name);
 }
 
 void TfrmSettingsQuest::focusFirstBox() { cEditFileOther_->setFocus(); }
@@ -299,7 +305,13 @@ void TfrmSettingsQuest::showFields(const QuestionParameterFields& fields) {
 }
 
 void TfrmSettingsQuest::doneClicked() {
-    result_ = StoreQuestionParameters(fields());
+    const QuestionParameterFields typed = fields();
+    if (const std::optional<QString> unwritable = UnwritableQuestionParameter(
+            typed, [this](const QByteArray& name) { return textFileExists(name); })) {
+        prompts_.showMessage(PromptIcon::Warning, *unwritable);
+        return;
+    }
+    result_ = StoreQuestionParameters(typed);
     accept();
 }
 

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 
 namespace quilmar {
 
+class PromptService;
 class TPictureButton;
 class TPictureCheck;
 
@@ -29,7 +30,7 @@ public:
     using AttachmentPicker =
         std::function<std::optional<QString>(AttachmentBox box, const QString& boxText)>;
 
-    explicit TfrmSettingsQuest(TTheme& theme, QWidget* parent = nullptr);
+    TfrmSettingsQuest(TTheme& theme, PromptService& prompts, QWidget* parent = nullptr);
 
     // The browse buttons ask the picker; without one they are disabled.
     void setAttachmentPicker(AttachmentPicker picker);
@@ -42,7 +43,8 @@ public:
     void prepare(const QuestionOptions& current, const QString& testFolder);
     const std::optional<QuestionOptions>& result() const { return result_; }
 
-    // Keeps the rebuilt parameters and notes and closes; nothing is refused.
+    // Keeps the rebuilt parameters and notes and closes, unless a box holds a text the test
+    // file would read back as something else: that is said and the dialog stays.
     void doneClicked() override;
 
 protected:
@@ -86,9 +88,12 @@ private:
     void browse(AttachmentBox box);
     QLineEdit* attachmentBox(AttachmentBox box) const;
     QuestionParameterFields fields() const;
+    bool textFileExists(const QByteArray& name) const;
     void showFields(const QuestionParameterFields& fields);
 
+    PromptService& prompts_;
     AttachmentPicker picker_;
+    QString testFolder_;
     std::optional<QuestionOptions> result_;
     std::vector<RadioPair> radioPairs_;
     std::vector<TPictureButton*> browseButtons_;
