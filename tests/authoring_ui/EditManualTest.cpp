@@ -987,6 +987,31 @@ TEST_F(EditManualTest, GutterNumbersLogicalLinesButNotAFinalEmptyOne) {
     EXPECT_FALSE(hasInk(image, lastTop, lastTop + lineHeight));
 }
 
+// A gutter widened for the numbers of an opened test moves the text along with it.
+TEST_F(EditManualTest, AWiderGutterPushesTheTextAside) {
+    const struct {
+        int lines;
+        int fontSize;
+    } cases[] = {{10000, 10}, {150, 14}, {20, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines at " + std::to_string(c.fontSize) + " pt");
+        editor_.hide();
+        context_.settings.FontSizeTextEditor = c.fontSize;
+        editor_.show();
+        QStringList lines = {QStringLiteral("[Тест]")};
+        while (lines.size() < c.lines) {
+            lines.append(QStringLiteral("{A}ответ"));
+        }
+        const QString path = saved_.path(QStringLiteral("%1.qlm").arg(c.lines));
+        writeTest(path, lines);
+        editor_.OpenTestFile(path);
+        const QWidget* gutter = child("cGutterMain");
+        EXPECT_EQ(gutter->width() > TEditorMemo::kGutterWidth, c.lines >= 150);
+        EXPECT_EQ(gutter->x(), memo()->contentsRect().left());
+        EXPECT_EQ(memo()->viewport()->x(), gutter->x() + gutter->width()) << "the text's margin";
+    }
+}
+
 // ---------------------------------------------------------------- password and start file
 
 class EditManualPasswordTest : public EditManualTest {

@@ -63,6 +63,9 @@ void TEditorMemo::setText(const QString& text) {
     clear();
     fitGutter(static_cast<int>(text.count(u'\n')) + 1);
     document()->setPlainText(text);
+    // The count above is exact while "\n" is the text's only line break; refitting for the
+    // count the memo holds costs nothing when the two agree.
+    fitGutter(blockCount());
 }
 
 QStringList TEditorMemo::lines() const {
@@ -100,7 +103,9 @@ void TEditorMemo::keyPressEvent(QKeyEvent* event) {
 
 void TEditorMemo::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    fitGutter(blockCount());
+    // Only placed: a resize comes also from the margin set in fitGutter, and inside setText
+    // the line count is still the emptied memo's.
+    placeGutter();
 }
 
 void TEditorMemo::changeEvent(QEvent* event) {
@@ -120,8 +125,12 @@ void TEditorMemo::fitGutter(int lineCount) {
     if (viewportMargins().left() != width) {
         setViewportMargins(width, 0, 0, 0);
     }
+    placeGutter();
+}
+
+void TEditorMemo::placeGutter() {
     const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), width, area.height());
+    gutter_->setGeometry(area.left(), area.top(), viewportMargins().left(), area.height());
 }
 
 void TEditorMemo::followViewport(const QRect& rect, int dy) {

@@ -44,6 +44,8 @@ private:
     // Widening the gutter narrows the text, which lays out every line again, so a text about
     // to be set gets room for its numbers first.
     void fitGutter(int lineCount);
+    // The gutter fills the margin left of the text, so the two never disagree.
+    void placeGutter();
 
     QWidget* gutter_ = nullptr;
     TTestHighlighter* highlighter_ = nullptr;
