@@ -54,7 +54,7 @@ constexpr char kUsage[] =
     "  info ФАЙЛ                  название, группа и число вопросов теста по типам\n"
     "  check ФАЙЛ...              проверить разметку тестов, как её проверяет\n"
     "                             редактор; код 0 - ошибок нет, 1 - есть ошибки,\n"
-    "                             2 - файл не прочитан\n"
+    "                             2 - файл не прочитан или не тест\n"
     "  import [--strict] [--format gift|aiken|xml] ФАЙЛ [ВЫХОД.qlm|ВЫХОД.pqm]\n"
     "                             перенести вопросы из GIFT (.gift, .txt), Aiken\n"
     "                             (.aiken) или Moodle XML (.xml) в тест; рисунки\n"
@@ -70,6 +70,9 @@ constexpr char kUsage[] =
     "                             --password-off - без пароля, --force - перезаписать\n"
     "                             существующие настройки\n"
     "  --help                     эта справка\n";
+
+// Whether a text test is taken only with its title line in square brackets.
+enum class TitleRule { Required, Checked };
 
 // Splits a command's arguments into its flags (from `known`) and the rest.
 struct ParsedArguments {
@@ -190,13 +193,15 @@ private:
         return lines;
     }
 
-    // A text test's first line deciphers to its bracketed title, as the test library demands.
-    // It is read as the editor reads it, so the tool sees what the editor shows.
-    std::optional<QByteArrayList> readTextTest(const QString& path) {
+    // A text test is read as the editor reads it, so the tool sees what the editor shows.
+    // Taking it as a test demands the bracketed title the test library demands; the check
+    // takes any text test, as the editor opens any, and reports a bad title itself.
+    std::optional<QByteArrayList> readTextTest(const QString& path, TitleRule title) {
         TextTestLines read = ReadTextTestLines(path);
         if (!read.lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, read.error));
-        } else if (read.lines->isEmpty() || !IsTitleLine(read.lines->first())) {
+        } else if (title == TitleRule::Required &&
+                   (read.lines->isEmpty() || !IsTitleLine(read.lines->first()))) {
             fail(QStringLiteral("«%1» не текстовый тест: первая строка не расшифровывается в "
                                 "название в квадратных скобках")
                      .arg(path));
@@ -207,13 +212,14 @@ private:
 
     // The markup lines of a test, title line first. The form goes by the extension, compared
     // exactly as the program compares it.
-    std::optional<QByteArrayList> readMarkup(const QString& path) {
+    std::optional<QByteArrayList> readMarkup(const QString& path,
+                                             TitleRule title = TitleRule::Required) {
         if (path.endsWith(QLatin1String(".pqm"))) {
             RecordContainer container;
             return readPackedTest(path, container);
         }
         if (path.endsWith(QLatin1String(".qlm"))) {
-            return readTextTest(path);
+            return readTextTest(path, title);
         }
         fail(QStringLiteral("«%1» не тест: имя файла теста оканчивается на .qlm или .pqm")
                  .arg(path));
@@ -421,7 +427,7 @@ private:
     }
 
     int checkFile(const QString& path) {
-        const std::optional<QByteArrayList> lines = readMarkup(path);
+        const std::optional<QByteArrayList> lines = readMarkup(path, TitleRule::Checked);
         if (!lines) {
             return kCheckUnreadable;
         }
