@@ -145,6 +145,7 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString unsigned_ =
         folder_.write("text-test.pqm", EncipherTextTest({"[T]", "{Q}q", "{A}a", "b"}));
+    const QString noMarkup = folder_.write("no-markup.pqm", *WritePackedTest("", {}, {}));
     const QString notATestName = folder_.write("test.txt", EncipherTextTest({"[T]"}));
     const std::string noTitle = "Строка 1: Не указано, или неверно указано название теста";
     const auto verdict = [](const QString& path, const char* text) {
@@ -165,6 +166,7 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
         {{openTitle}, 1, verdict(openTitle, noTitle.c_str()), false},
         {{notEnciphered}, 1, verdict(notEnciphered, noTitle.c_str()), false},
         {{empty}, 1, verdict(empty, noTitle.c_str()), false},
+        {{noMarkup}, 1, verdict(noMarkup, noTitle.c_str()), false},
         {{packed},
          1,
          verdict(packed, "Вопрос в строке 3: В вопросе указан всего один ответ"),

@@ -71,7 +71,8 @@ constexpr char kUsage[] =
     "                             существующие настройки\n"
     "  --help                     эта справка\n";
 
-// Whether a text test is taken only with its title line in square brackets.
+// Whether a test file is taken only when it holds a title line (in square brackets, for a
+// text test), or whatever markup it holds is taken for the check to judge.
 enum class TitleRule { Required, Checked };
 
 // Splits a command's arguments into its flags (from `known`) and the rest.
@@ -172,7 +173,8 @@ private:
     }
 
     // A packed test is told by its signature; it must load and hold some markup.
-    std::optional<QByteArrayList> readPackedTest(const QString& path, RecordContainer& container) {
+    std::optional<QByteArrayList> readPackedTest(const QString& path, RecordContainer& container,
+                                                 TitleRule title = TitleRule::Required) {
         QString error;
         if (!container.open(path, &error)) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
@@ -186,7 +188,7 @@ private:
         std::optional<QByteArrayList> lines = ReadPackedMarkup(container, &error);
         if (!lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
-        } else if (lines->isEmpty()) {
+        } else if (title == TitleRule::Required && lines->isEmpty()) {
             fail(QStringLiteral("«%1» не содержит теста").arg(path));
             return std::nullopt;
         }
@@ -216,7 +218,7 @@ private:
                                              TitleRule title = TitleRule::Required) {
         if (path.endsWith(QLatin1String(".pqm"))) {
             RecordContainer container;
-            return readPackedTest(path, container);
+            return readPackedTest(path, container, title);
         }
         if (path.endsWith(QLatin1String(".qlm"))) {
             return readTextTest(path, title);
