@@ -1,6 +1,7 @@
 #include "authoring/ui/TEditorMemo.h"
 
 #include "authoring/ui/TTestHighlighter.h"
+#include "widgets/Theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,8 +29,6 @@ private:
 namespace {
 
 constexpr int kNumberMargin = 4;
-const QColor kGutterBackground(236, 236, 236);
-const QColor kNumberColour(128, 128, 128);
 
 // A final empty line is where the next line would go, not a line of the test.
 bool isNumbered(const QTextBlock& block) { return block.next().isValid() || block.length() > 1; }
@@ -66,6 +65,12 @@ void TEditorMemo::setText(const QString& text) {
     // The count above is exact while "\n" is the text's only line break; refitting for the
     // count the memo holds costs nothing when the two agree.
     fitGutter(blockCount());
+}
+
+void TEditorMemo::setMarkupColours(const MarkupColours& colours) {
+    colours_ = colours;
+    highlighter_->setColours(colours);
+    gutter_->update();
 }
 
 QStringList TEditorMemo::lines() const {
@@ -143,8 +148,8 @@ void TEditorMemo::followViewport(const QRect& rect, int dy) {
 
 void TEditorMemo::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
-    painter.fillRect(event->rect(), kGutterBackground);
-    painter.setPen(kNumberColour);
+    painter.fillRect(event->rect(), RgbQColor(colours_.gutterBackground));
+    painter.setPen(RgbQColor(colours_.gutterNumbers));
     painter.setFont(font());
     const int lineHeight = fontMetrics().height();
     QTextBlock block = firstVisibleBlock();

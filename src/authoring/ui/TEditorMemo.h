@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/MarkupColours.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ public:
     // The text's lines, each as the memo holds it.
     QStringList lines() const;
     bool isTextEmpty() const { return document()->isEmpty(); }
+    // The markup and the gutter in the colours that read on the memo's background.
+    void setMarkupColours(const MarkupColours& colours);
 
 signals:
     // The paste key was pressed; the paste itself follows.
@@ -50,6 +54,7 @@ private:
     QWidget* gutter_ = nullptr;
     TTestHighlighter* highlighter_ = nullptr;
     bool settingText_ = false;
+    MarkupColours colours_ = kLightMarkupColours;
 };
 
 }  // namespace quilmar
