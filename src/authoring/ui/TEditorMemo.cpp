@@ -68,7 +68,6 @@ void TEditorMemo::setText(const QString& text) {
 }
 
 void TEditorMemo::setMarkupColours(const MarkupColours& colours) {
-    colours_ = colours;
     highlighter_->setColours(colours);
     gutter_->update();
 }
@@ -148,8 +147,9 @@ void TEditorMemo::followViewport(const QRect& rect, int dy) {
 
 void TEditorMemo::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
-    painter.fillRect(event->rect(), RgbQColor(colours_.gutterBackground));
-    painter.setPen(RgbQColor(colours_.gutterNumbers));
+    const MarkupColours& colours = highlighter_->colours();
+    painter.fillRect(event->rect(), RgbQColor(colours.gutterBackground));
+    painter.setPen(RgbQColor(colours.gutterNumbers));
     painter.setFont(font());
     const int lineHeight = fontMetrics().height();
     QTextBlock block = firstVisibleBlock();

@@ -54,7 +54,6 @@ private:
     QWidget* gutter_ = nullptr;
     TTestHighlighter* highlighter_ = nullptr;
     bool settingText_ = false;
-    MarkupColours colours_ = kLightMarkupColours;
 };
 
 }  // namespace quilmar

@@ -27,6 +27,7 @@ public:
     void styleTitleLine();
     // Colours the whole text again when the set differs from the one in use.
     void setColours(const MarkupColours& colours);
+    const MarkupColours& colours() const { return colours_; }
 
 protected:
     void highlightBlock(const QString& text) override;
