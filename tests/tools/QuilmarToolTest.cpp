@@ -143,7 +143,7 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
     const QString empty = folder_.write("empty.qlm", "");
     const QString folder = folder_.path("folder.qlm");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString unsigned_ =
+    const QString withoutSignature =
         folder_.write("text-test.pqm", EncipherTextTest({"[T]", "{Q}q", "{A}a", "b"}));
     const QString noMarkup = folder_.write("no-markup.pqm", *WritePackedTest("", {}, {}));
     const QString notATestName = folder_.write("test.txt", EncipherTextTest({"[T]"}));
@@ -181,7 +181,7 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
              verdict(clean, "Ошибок нет"),
          true},
         {{folder}, 2, "", true},
-        {{unsigned_}, 2, "", true},
+        {{withoutSignature}, 2, "", true},
         {{notATestName}, 2, "", true},
         {{openTitle, missing}, 2, verdict(openTitle, noTitle.c_str()), true},
     };
