@@ -61,10 +61,9 @@ void colourByRole(QWidget* widget, ThemeRole role, const SkinColors& colours) {
 
 void UseProgramFont() { QApplication::setFont(QFont(QStringLiteral("Arial"), 9)); }
 
-QColor WindowQColor(quint32 windowColor) {
-    const RgbComponents rgb = WindowColorComponents(windowColor);
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
+QColor WindowQColor(quint32 windowColor) { return RgbQColor(WindowColorComponents(windowColor)); }
+
+QColor RgbQColor(const RgbComponents& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 void SetThemeRole(QWidget* widget, ThemeRole role) {
     widget->setProperty(kRoleProperty, static_cast<int>(role));

@@ -32,6 +32,7 @@ void SetThemeRole(QWidget* widget, ThemeRole role);
 
 // A theme colour as the theme writes it (0x00BBGGRR).
 QColor WindowQColor(quint32 windowColor);
+QColor RgbQColor(const RgbComponents& rgb);
 
 // The windows are laid out for Arial (Liberation Sans here) at 9 points.
 void UseProgramFont();

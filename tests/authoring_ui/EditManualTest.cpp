@@ -5,6 +5,7 @@
 #include "authoring/ui/TEditorMemo.h"
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
+#include "settings/MarkupColours.h"
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
 #include "support/Controls.h"
@@ -313,6 +314,9 @@ TEST_F(EditManualTest, ScreenshotsOfTheGuideAndOfAHighlightedTestWithAnError) {
     EXPECT_EQ(status(), QStringLiteral("Строка 21: Обозначение верного ответа {A} в этом типе "
                                        "вопроса недопустимо"));
     test::SaveScreenshot(editor_, QStringLiteral("editor-test-with-error.png"));
+    folder_.setActiveTheme(QStringLiteral("Тёмная"));
+    ASSERT_TRUE(theme_.ApplyTheme());
+    test::SaveScreenshot(editor_, QStringLiteral("editor-test-with-error-dark.png"));
 }
 
 // The formats the highlighter gave a line: each range as (start, length, colour, bold).
@@ -379,6 +383,26 @@ TEST_F(EditManualTest, AnOpenedTestIsColouredToItsLastLine) {
     EXPECT_EQ(rangesOf(document.firstBlock()), (QList<Range>{{0, 9, QColor(), true}}));
     EXPECT_EQ(rangesOf(document.findBlockByNumber(1)), answer);
     EXPECT_EQ(rangesOf(document.lastBlock()), answer);
+}
+
+// The colours follow the theme's memo background, for the text already shown too.
+TEST_F(EditManualTest, MarkupAndGutterTakeTheColoursThatReadOnTheTheme) {
+    startNewTest();
+    typeLineAtEnd(QStringLiteral("{P}a.png // рисунок"));
+    const QTextBlock line = memo()->document()->lastBlock();
+    const struct {
+        const char* theme;
+        const MarkupColours& colours;
+    } cases[] = {{"Тёмная", kDarkMarkupColours}, {"Default", kLightMarkupColours}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        folder_.setActiveTheme(QString::fromUtf8(c.theme));
+        ASSERT_TRUE(theme_.ApplyTheme());
+        EXPECT_EQ(rangesOf(line), (QList<Range>{{0, 3, RgbQColor(c.colours.picture), true},
+                                                {9, 10, RgbQColor(c.colours.comment), false}}));
+        const QImage gutter = child("cGutterMain")->grab().toImage();
+        EXPECT_EQ(gutter.pixelColor(1, 1), RgbQColor(c.colours.gutterBackground));
+    }
 }
 
 TEST_F(EditManualTest, TitleButtonPutsAnEmptyTitleAboveAndStylesIt) {
@@ -985,6 +1009,31 @@ TEST_F(EditManualTest, GutterNumbersLogicalLinesButNotAFinalEmptyOne) {
     EXPECT_FALSE(hasInk(image, wrappedTop + lineHeight, lastTop))
         << "a wrapped line has one number";
     EXPECT_FALSE(hasInk(image, lastTop, lastTop + lineHeight));
+}
+
+// A gutter widened for the numbers of an opened test moves the text along with it.
+TEST_F(EditManualTest, AWiderGutterPushesTheTextAside) {
+    const struct {
+        int lines;
+        int fontSize;
+    } cases[] = {{10000, 10}, {150, 14}, {20, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines at " + std::to_string(c.fontSize) + " pt");
+        editor_.hide();
+        context_.settings.FontSizeTextEditor = c.fontSize;
+        editor_.show();
+        QStringList lines = {QStringLiteral("[Тест]")};
+        while (lines.size() < c.lines) {
+            lines.append(QStringLiteral("{A}ответ"));
+        }
+        const QString path = saved_.path(QStringLiteral("%1.qlm").arg(c.lines));
+        writeTest(path, lines);
+        editor_.OpenTestFile(path);
+        const QWidget* gutter = child("cGutterMain");
+        EXPECT_EQ(gutter->width() > TEditorMemo::kGutterWidth, c.lines >= 150);
+        EXPECT_EQ(gutter->x(), memo()->contentsRect().left());
+        EXPECT_EQ(memo()->viewport()->x(), gutter->x() + gutter->width()) << "the text's margin";
+    }
 }
 
 // ---------------------------------------------------------------- password and start file

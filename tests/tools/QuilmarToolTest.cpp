@@ -109,6 +109,7 @@ TEST_F(QuilmarToolTest, DecodeAndInfoRefuseFilesThatAreNoTest) {
         {"empty.qlm", ""},
         {"plain.qlm", "[T]\r\n{Q}q\r\n"},
         {"untitled.qlm", EncipherTextTest({"T", "{Q}q"})},
+        {"open-title.qlm", EncipherTextTest({Cp1251(u"[Тест"), "{Q}q", "{A}a", "b"})},
         {"test.txt", textTest},
         {"upper.QLM", textTest},
     };
@@ -135,7 +136,18 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
     const QString packedClean =
         folder_.write("clean.pqm", *WritePackedTest("[T]", {}, {{{"{Q=fact}q", "true"}}}));
     const QString missing = folder_.path("missing.qlm");
-    const QString noTest = folder_.write("plain.qlm", "[T]\r\n");
+    // The editor opens any text test and reports a bad title; so does the check.
+    const QString openTitle =
+        folder_.write("open-title.qlm", EncipherTextTest({Cp1251(u"[Тест"), "{Q}q", "{A}a", "b"}));
+    const QString notEnciphered = folder_.write("plain.qlm", "[T]\r\n");
+    const QString empty = folder_.write("empty.qlm", "");
+    const QString folder = folder_.path("folder.qlm");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString withoutSignature =
+        folder_.write("text-test.pqm", EncipherTextTest({"[T]", "{Q}q", "{A}a", "b"}));
+    const QString noMarkup = folder_.write("no-markup.pqm", *WritePackedTest("", {}, {}));
+    const QString notATestName = folder_.write("test.txt", EncipherTextTest({"[T]"}));
+    const std::string noTitle = "Строка 1: Не указано, или неверно указано название теста";
     const auto verdict = [](const QString& path, const char* text) {
         return path.toStdString() + ": " + text + "\n";
     };
@@ -150,10 +162,11 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
          1,
          verdict(faulty, "Вопрос в строке 3: В вопросе указан всего один ответ"),
          false},
-        {{untitled},
-         1,
-         verdict(untitled, "Строка 1: Не указано, или неверно указано название теста"),
-         false},
+        {{untitled}, 1, verdict(untitled, noTitle.c_str()), false},
+        {{openTitle}, 1, verdict(openTitle, noTitle.c_str()), false},
+        {{notEnciphered}, 1, verdict(notEnciphered, noTitle.c_str()), false},
+        {{empty}, 1, verdict(empty, noTitle.c_str()), false},
+        {{noMarkup}, 1, verdict(noMarkup, noTitle.c_str()), false},
         {{packed},
          1,
          verdict(packed, "Вопрос в строке 3: В вопросе указан всего один ответ"),
@@ -167,7 +180,10 @@ TEST_F(QuilmarToolTest, CheckReportsEveryFileAndExitsWithTheWorstOutcome) {
          verdict(faulty, "Вопрос в строке 3: В вопросе указан всего один ответ") +
              verdict(clean, "Ошибок нет"),
          true},
-        {{noTest}, 2, "", true},
+        {{folder}, 2, "", true},
+        {{withoutSignature}, 2, "", true},
+        {{notATestName}, 2, "", true},
+        {{openTitle, missing}, 2, verdict(openTitle, noTitle.c_str()), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.files.join(' ').toStdString());

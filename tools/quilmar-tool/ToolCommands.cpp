@@ -55,7 +55,7 @@ constexpr char kUsage[] =
     "  info ФАЙЛ                  название, группа и число вопросов теста по типам\n"
     "  check ФАЙЛ...              проверить разметку тестов, как её проверяет\n"
     "                             редактор; код 0 - ошибок нет, 1 - есть ошибки,\n"
-    "                             2 - файл не прочитан\n"
+    "                             2 - файл не прочитан или не тест\n"
     "  import [--strict] [--format gift|aiken|xml] ФАЙЛ [ВЫХОД.qlm|ВЫХОД.pqm]\n"
     "                             перенести вопросы из GIFT (.gift, .txt), Aiken\n"
     "                             (.aiken) или Moodle XML (.xml) в тест; рисунки\n"
@@ -71,6 +71,10 @@ constexpr char kUsage[] =
     "                             --password-off - без пароля, --force - перезаписать\n"
     "                             существующие настройки\n"
     "  --help                     эта справка\n";
+
+// Whether a test file is taken only when it holds a title line (in square brackets, for a
+// text test), or whatever markup it holds is taken for the check to judge.
+enum class TitleRule { Required, Checked };
 
 // Splits a command's arguments into its flags (from `known`) and the rest.
 struct ParsedArguments {
@@ -170,7 +174,8 @@ private:
     }
 
     // A packed test is told by its signature; it must load and hold some markup.
-    std::optional<QByteArrayList> readPackedTest(const QString& path, RecordContainer& container) {
+    std::optional<QByteArrayList> readPackedTest(const QString& path, RecordContainer& container,
+                                                 TitleRule title = TitleRule::Required) {
         QString error;
         if (!container.open(path, &error)) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
@@ -184,20 +189,22 @@ private:
         std::optional<QByteArrayList> lines = ReadPackedMarkup(container, &error);
         if (!lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, error));
-        } else if (lines->isEmpty()) {
+        } else if (title == TitleRule::Required && lines->isEmpty()) {
             fail(QStringLiteral("«%1» не содержит теста").arg(path));
             return std::nullopt;
         }
         return lines;
     }
 
-    // A text test's first line deciphers to its bracketed title, as the test library demands.
-    // It is read as the editor reads it, so the tool sees what the editor shows.
-    std::optional<QByteArrayList> readTextTest(const QString& path) {
+    // A text test is read as the editor reads it, so the tool sees what the editor shows.
+    // Taking it as a test demands the bracketed title the test library demands; the check
+    // takes any text test, as the editor opens any, and reports a bad title itself.
+    std::optional<QByteArrayList> readTextTest(const QString& path, TitleRule title) {
         TextTestLines read = ReadTextTestLines(path);
         if (!read.lines) {
             fail(QStringLiteral("не удаётся прочитать «%1»: %2").arg(path, read.error));
-        } else if (read.lines->isEmpty() || !IsTitleLine(read.lines->first())) {
+        } else if (title == TitleRule::Required &&
+                   (read.lines->isEmpty() || !IsTitleLine(read.lines->first()))) {
             fail(QStringLiteral("«%1» не текстовый тест: первая строка не расшифровывается в "
                                 "название в квадратных скобках")
                      .arg(path));
@@ -208,13 +215,14 @@ private:
 
     // The markup lines of a test, title line first. The form goes by the extension, compared
     // exactly as the program compares it.
-    std::optional<QByteArrayList> readMarkup(const QString& path) {
+    std::optional<QByteArrayList> readMarkup(const QString& path,
+                                             TitleRule title = TitleRule::Required) {
         if (path.endsWith(QLatin1String(".pqm"))) {
             RecordContainer container;
-            return readPackedTest(path, container);
+            return readPackedTest(path, container, title);
         }
         if (path.endsWith(QLatin1String(".qlm"))) {
-            return readTextTest(path);
+            return readTextTest(path, title);
         }
         fail(QStringLiteral("«%1» не тест: имя файла теста оканчивается на .qlm или .pqm")
                  .arg(path));
@@ -422,7 +430,7 @@ private:
     }
 
     int checkFile(const QString& path) {
-        const std::optional<QByteArrayList> lines = readMarkup(path);
+        const std::optional<QByteArrayList> lines = readMarkup(path, TitleRule::Checked);
         if (!lines) {
             return kCheckUnreadable;
         }

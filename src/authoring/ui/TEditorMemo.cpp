@@ -1,6 +1,7 @@
 #include "authoring/ui/TEditorMemo.h"
 
 #include "authoring/ui/TTestHighlighter.h"
+#include "widgets/Theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,8 +29,6 @@ private:
 namespace {
 
 constexpr int kNumberMargin = 4;
-const QColor kGutterBackground(236, 236, 236);
-const QColor kNumberColour(128, 128, 128);
 
 // A final empty line is where the next line would go, not a line of the test.
 bool isNumbered(const QTextBlock& block) { return block.next().isValid() || block.length() > 1; }
@@ -63,6 +62,14 @@ void TEditorMemo::setText(const QString& text) {
     clear();
     fitGutter(static_cast<int>(text.count(u'\n')) + 1);
     document()->setPlainText(text);
+    // The count above is exact while "\n" is the text's only line break; refitting for the
+    // count the memo holds costs nothing when the two agree.
+    fitGutter(blockCount());
+}
+
+void TEditorMemo::setMarkupColours(const MarkupColours& colours) {
+    highlighter_->setColours(colours);
+    gutter_->update();
 }
 
 QStringList TEditorMemo::lines() const {
@@ -100,7 +107,9 @@ void TEditorMemo::keyPressEvent(QKeyEvent* event) {
 
 void TEditorMemo::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    fitGutter(blockCount());
+    // Only placed: a resize comes also from the margin set in fitGutter, and inside setText
+    // the line count is still the emptied memo's.
+    placeGutter();
 }
 
 void TEditorMemo::changeEvent(QEvent* event) {
@@ -120,8 +129,12 @@ void TEditorMemo::fitGutter(int lineCount) {
     if (viewportMargins().left() != width) {
         setViewportMargins(width, 0, 0, 0);
     }
+    placeGutter();
+}
+
+void TEditorMemo::placeGutter() {
     const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), width, area.height());
+    gutter_->setGeometry(area.left(), area.top(), viewportMargins().left(), area.height());
 }
 
 void TEditorMemo::followViewport(const QRect& rect, int dy) {
@@ -134,8 +147,9 @@ void TEditorMemo::followViewport(const QRect& rect, int dy) {
 
 void TEditorMemo::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
-    painter.fillRect(event->rect(), kGutterBackground);
-    painter.setPen(kNumberColour);
+    const MarkupColours& colours = highlighter_->colours();
+    painter.fillRect(event->rect(), RgbQColor(colours.gutterBackground));
+    painter.setPen(RgbQColor(colours.gutterNumbers));
     painter.setFont(font());
     const int lineHeight = fontMetrics().height();
     QTextBlock block = firstVisibleBlock();

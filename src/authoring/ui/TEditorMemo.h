@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/MarkupColours.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ public:
     // The text's lines, each as the memo holds it.
     QStringList lines() const;
     bool isTextEmpty() const { return document()->isEmpty(); }
+    // The markup and the gutter in the colours that read on the memo's background.
+    void setMarkupColours(const MarkupColours& colours);
 
 signals:
     // The paste key was pressed; the paste itself follows.
@@ -44,6 +48,8 @@ private:
     // Widening the gutter narrows the text, which lays out every line again, so a text about
     // to be set gets room for its numbers first.
     void fitGutter(int lineCount);
+    // The gutter fills the margin left of the text, so the two never disagree.
+    void placeGutter();
 
     QWidget* gutter_ = nullptr;
     TTestHighlighter* highlighter_ = nullptr;

@@ -1,5 +1,7 @@
 #include "authoring/ui/TTestHighlighter.h"
 
+#include "widgets/Theme.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -30,29 +32,23 @@ constexpr std::array<TagLook, 13> kTags = {{
     {u"{N}", TagColour::Parameter},
 }};
 
-QColor colourOf(TagColour colour) {
-    switch (colour) {
+const RgbComponents& colourOf(TagColour tag, const MarkupColours& colours) {
+    switch (tag) {
         case TagColour::Question:
-            return QColor(255, 0, 0);
+            return colours.question;
         case TagColour::RightAnswer:
-            return QColor(0, 128, 0);
+            return colours.rightAnswer;
         case TagColour::Picture:
-            return QColor(0, 0, 255);
+            return colours.picture;
         case TagColour::Parameter:
-            return QColor(255, 128, 0);
+            return colours.parameter;
     }
-    return {};
+    return colours.question;
 }
 
 QTextCharFormat boldFormat() {
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
-    return format;
-}
-
-QTextCharFormat tagFormat(TagColour colour) {
-    QTextCharFormat format = boldFormat();
-    format.setForeground(colourOf(colour));
     return format;
 }
 
@@ -63,11 +59,25 @@ bool isTitleLine(const QTextBlock& block, QStringView text) {
 }  // namespace
 
 TTestHighlighter::TTestHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document),
-      tagFormats_{tagFormat(TagColour::Question), tagFormat(TagColour::RightAnswer),
-                  tagFormat(TagColour::Picture), tagFormat(TagColour::Parameter)},
-      title_(boldFormat()) {
-    comment_.setForeground(QColor(128, 128, 128));
+    : QSyntaxHighlighter(document), title_(boldFormat()) {
+    makeFormats();
+}
+
+void TTestHighlighter::setColours(const MarkupColours& colours) {
+    if (colours == colours_) {
+        return;
+    }
+    colours_ = colours;
+    makeFormats();
+    rehighlight();
+}
+
+void TTestHighlighter::makeFormats() {
+    for (std::size_t tag = 0; tag < tagFormats_.size(); ++tag) {
+        tagFormats_[tag] = boldFormat();
+        tagFormats_[tag].setForeground(RgbQColor(colourOf(static_cast<TagColour>(tag), colours_)));
+    }
+    comment_.setForeground(RgbQColor(colours_.comment));
 }
 
 void TTestHighlighter::styleTitleLine() {

@@ -13,6 +13,7 @@
 #include "base/Rounding.h"
 #include "content/Markup.h"
 #include "settings/AppContext.h"
+#include "settings/MarkupColours.h"
 #include "settings/SettingsStore.h"
 #include "shell/TestLibrary.h"
 #include "widgets/PictureButton.h"
@@ -151,10 +152,11 @@ TfrmEditManual::TfrmEditManual(AppContext& context, TTheme& theme, PromptService
     createTextArea();
     cPanelSave_ = new TSavePanel(this);
     connect(&theme.folder(), &ThemeFolder::themeChanged, this, &TfrmEditManual::loadToolPictures);
-    connect(&theme, &TTheme::applied, this, &TfrmEditManual::showStatusColour);
+    connect(&theme, &TTheme::applied, this, &TfrmEditManual::followTheme);
     theme.registerWindow(this);
     loadToolPictures();
     showCheckResult({});
+    colourMarkup();
     setGuideShown(true);
 }
 
@@ -583,6 +585,15 @@ void TfrmEditManual::showStatusColour() {
     palette.setColor(QPalette::WindowText,
                      WindowQColor(statusError_ ? colours.ErrorFontColor : colours.FontColor));
     cPanelStatus_->setPalette(palette);
+}
+
+void TfrmEditManual::colourMarkup() {
+    cMemoMain_->setMarkupColours(MarkupColoursOn(theme_.values().Colors.TextBoxBackgroundColor));
+}
+
+void TfrmEditManual::followTheme() {
+    showStatusColour();
+    colourMarkup();
 }
 
 void TfrmEditManual::memoChanged() {

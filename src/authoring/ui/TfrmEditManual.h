@@ -88,6 +88,9 @@ private:
     void memoChanged();
     void showCheckResult(const TestTextCheck& check);
     void showStatusColour();
+    // The markup colours that read on the theme's memo background.
+    void colourMarkup();
+    void followTheme();
     bool writeText(const QString& path, const QByteArrayList& lines);
     void setCaption();
 
