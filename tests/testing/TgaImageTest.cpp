@@ -12,7 +12,6 @@
 namespace quilmar {
 namespace {
 
-using test::TgaFields;
 using test::TgaFile;
 using test::TgaHeader;
 using test::TgaLayout;
@@ -114,49 +113,32 @@ TEST(TgaImageTest, GreyMappedAndSixteenBitPicturesDecode) {
         QByteArray file;
         QList<QRgb> pixels;
     };
-    const TgaFields twoPixels{.width = 2, .height = 1};
-    TgaFields packedGrey = twoPixels;
-    packedGrey.imageType = 11;
-    packedGrey.pixelBits = 8;
-    TgaFields sixteenBits = twoPixels;
-    sixteenBits.pixelBits = 16;
-    sixteenBits.descriptor = 1;
-    TgaFields fifteenBits = sixteenBits;
-    fifteenBits.pixelBits = 15;
-    fifteenBits.descriptor = 0;
-    TgaFields ignoredMap = twoPixels;
-    ignoredMap.mapType = 1;
-    ignoredMap.mapLength = 1;
-    ignoredMap.mapEntryBits = 24;
-    TgaFields packedMap = packedGrey;
-    packedMap.mapType = 1;
-    packedMap.imageType = 9;
-    packedMap.mapLength = 1;
-    packedMap.mapEntryBits = 32;
-    packedMap.descriptor = 8;
-    TgaFields labelled = twoPixels;
-    labelled.idLength = 5;
-    labelled.xOrigin = 640;
-    labelled.yOrigin = 480;
+    // 24 bits, two pixels wide and one high; the cases change fields by their offsets.
+    const QByteArray twoPixels = TgaHeader({.width = 2, .height = 1});
     const QByteArray footer = QByteArray(8, '\0') + "TRUEVISION-XFILE." + QByteArray(1, '\0');
     const Case cases[] = {
         {"grey", greyFile(), {qRgb(16, 16, 16), qRgb(240, 240, 240)}},
-        {"grey, packed", TgaHeader(packedGrey) + "\x81\x40", {qRgb(64, 64, 64), qRgb(64, 64, 64)}},
+        {"grey, packed",
+         patched(twoPixels, {{2, 11}, {16, 8}}) + "\x81\x40",
+         {qRgb(64, 64, 64), qRgb(64, 64, 64)}},
         {"colour-mapped", mappedFile(), {qRgb(0x60, 0x50, 0x40), qRgb(0x30, 0x20, 0x10)}},
         {"colour-mapped, packed, 32-bit entries with alpha",
-         TgaHeader(packedMap) + QByteArray("\x10\x20\x30\x40\x81\x00", 6),
+         patched(twoPixels, {{1, 1}, {2, 9}, {5, 1}, {7, 32}, {16, 8}, {17, 8}}) +
+             QByteArray("\x10\x20\x30\x40\x81\x00", 6),
          {qRgba(0x30, 0x20, 0x10, 0x40), qRgba(0x30, 0x20, 0x10, 0x40)}},
         {"16 bits with an alpha bit",
-         TgaHeader(sixteenBits) + QByteArray("\x00\xFC\x1F\x00", 4),
+         patched(twoPixels, {{16, 16}, {17, 1}}) + QByteArray("\x00\xFC\x1F\x00", 4),
          {qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 0)}},
         {"15 bits",
-         TgaHeader(fifteenBits) + QByteArray("\xE0\x03\x1F\x00", 4),
+         patched(twoPixels, {{16, 15}}) + QByteArray("\xE0\x03\x1F\x00", 4),
          {qRgb(0, 255, 0), qRgb(0, 0, 255)}},
         {"true colour with a map it does not use",
-         TgaHeader(ignoredMap) + "\x01\x02\x03" + "\x10\x20\x30\x40\x50\x60",
+         patched(twoPixels, {{1, 1}, {5, 1}, {7, 24}}) + "\x01\x02\x03" +
+             "\x10\x20\x30\x40\x50\x60",
          {qRgb(0x30, 0x20, 0x10), qRgb(0x60, 0x50, 0x40)}},
         {"identification field, screen position and TGA 2.0 footer",
-         TgaHeader(labelled) + "photo" + "\x10\x20\x30\x40\x50\x60" + footer,
+         patched(twoPixels, {{0, 5}, {8, 0x80}, {9, 2}, {10, 0xE0}, {11, 1}}) + "photo" +
+             "\x10\x20\x30\x40\x50\x60" + footer,
          {qRgb(0x30, 0x20, 0x10), qRgb(0x60, 0x50, 0x40)}},
     };
     for (const Case& testCase : cases) {
