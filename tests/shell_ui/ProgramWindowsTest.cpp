@@ -74,9 +74,9 @@ protected:
     // Windows are built when first needed: one never asked for has none of that name.
     static int builtCount(const char* name) {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        return static_cast<int>(std::count_if(windows.cbegin(), windows.cend(), [name](QWidget* w) {
-            return w->objectName() == QLatin1String(name);
-        }));
+        return static_cast<int>(std::count_if(
+            windows.cbegin(), windows.cend(),
+            [name](QWidget* window) { return window->objectName() == QLatin1String(name); }));
     }
 
     static bool showing(const char* name) {
