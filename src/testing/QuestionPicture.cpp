@@ -2,7 +2,9 @@
 
 #include "base/Cp1251.h"
 #include "base/Rounding.h"
+#include "testing/TgaImage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -17,6 +19,9 @@ constexpr int kZoomWidthMargin = 32;
 constexpr int kZoomHeightMargin = 154;
 // Larger pictures are refused rather than decoded into gigabytes of memory.
 constexpr int kMaxDecodedMegabytes = 256;
+constexpr qint64 kMaxDecodedBytes = qint64(kMaxDecodedMegabytes) * 1024 * 1024;
+// A TGA file holds little beside its pixels, which take no more room there than decoded.
+constexpr qint64 kMaxTgaFileBytes = kMaxDecodedBytes + 1024 * 1024;
 
 int nearest(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
@@ -35,6 +40,19 @@ QByteArray decodedCell(const QString& path, const QSize& size) {
                u"Изображение недоступно. Отчет был сохранен в результате работы "
                u"упакованного теста или файл изображения был удален") +
            "\" /></td>";
+}
+
+// Qt's reader takes a TGA picture only with the TGA 2.0 footer and never run-length packed,
+// and most programs write neither: a .tga file is decoded here first.
+QImage decodeTgaFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(u"tga", Qt::CaseInsensitive) != 0) {
+        return {};
+    }
+    QFile file(path);
+    if (file.size() > kMaxTgaFileBytes || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return DecodeTga(file.readAll(), kMaxDecodedBytes);
 }
 
 QByteArray greyCell(const char16_t* secondWord) {
@@ -57,6 +75,18 @@ QuestionPicture placeholder(PictureState state) {
     return picture;
 }
 
+QuestionPicture decodedPicture(const QString& path, QImage image) {
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        // A damaged picture is as good as an unsupported one.
+        return placeholder(PictureState::Unsupported);
+    }
+    QuestionPicture picture;
+    picture.state = PictureState::Decoded;
+    picture.imageCell = decodedCell(path, image.size());
+    picture.image = std::move(image);
+    return picture;
+}
+
 }  // namespace
 
 bool ExtensionIsPictureFormat(const QString& path) {
@@ -71,6 +101,9 @@ QuestionPicture ResolveQuestionPicture(const QString& picturePath, bool pictureN
     if (!QFileInfo(picturePath).isFile()) {
         return placeholder(PictureState::NotFound);
     }
+    if (QImage tga = decodeTgaFile(picturePath); !tga.isNull()) {
+        return decodedPicture(picturePath, std::move(tga));
+    }
     QImageReader::setAllocationLimit(kMaxDecodedMegabytes);
     QImageReader reader(picturePath);
     reader.setDecideFormatFromContent(true);
@@ -81,15 +114,7 @@ QuestionPicture ResolveQuestionPicture(const QString& picturePath, bool pictureN
     if (!ExtensionIsPictureFormat(picturePath)) {
         return {};
     }
-    QuestionPicture picture;
-    picture.image = reader.read();
-    if (picture.image.isNull() || picture.image.width() <= 0 || picture.image.height() <= 0) {
-        // A damaged picture is as good as an unsupported one.
-        return placeholder(PictureState::Unsupported);
-    }
-    picture.state = PictureState::Decoded;
-    picture.imageCell = decodedCell(picturePath, picture.image.size());
-    return picture;
+    return decodedPicture(picturePath, reader.read());
 }
 
 QSize PicturePanelBox(const QSize& clientArea, int enlarge) {

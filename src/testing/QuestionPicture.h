@@ -27,7 +27,8 @@ bool ExtensionIsPictureFormat(const QString& path);
 // Decides what the picture panel shows for a picture path: a picture whose extension and
 // content are both a known picture format is shown; a file whose content is no picture gets
 // the "unsupported" placeholder; a file named with no picture extension but holding a picture
-// shows nothing; a named file that does not exist gets the "not found" placeholder.
+// shows nothing; a named file that does not exist gets the "not found" placeholder. A .tga
+// file whose header makes sense is decoded by DecodeTga, since its content has no signature.
 QuestionPicture ResolveQuestionPicture(const QString& picturePath, bool pictureNamed);
 
 // The picture panel's box for the window's client area and the test's Enlarge (0 to 100).

@@ -23,7 +23,8 @@ public:
     // elsewhere, for buttons that light up together.
     void showLit(bool lit) { showState(lit ? 1 : 0); }
     // Keeps the button the size of its picture, also when the theme supplies it only later
-    // (windows are made before the theme is applied, and show their pictures when shown).
+    // (the start window is made before the theme is applied, and shows its pictures when
+    // shown).
     void fitToPicture();
     // The file shown in a state: 0 at rest, 1 under the mouse.
     QString stateFile(int state) const;

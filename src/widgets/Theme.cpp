@@ -88,14 +88,27 @@ bool TTheme::ApplyTheme() {
     if (!missing.isEmpty()) {
         return false;
     }
-    for (QWidget* window : windows_) {
-        if (window != nullptr) {
-            colourWindow(window);
-        }
-    }
+    applied_ = true;
+    colouredWindows_ = 0;
+    colourUncolouredWindows();
     folder_.reloadPictures();
     emit applied();
     return true;
+}
+
+void TTheme::colourLateWindows() {
+    if (applied_ && colouredWindows_ < windows_.size()) {
+        colourUncolouredWindows();
+        emit applied();
+    }
+}
+
+void TTheme::colourUncolouredWindows() {
+    for (; colouredWindows_ < windows_.size(); ++colouredWindows_) {
+        if (QWidget* window = windows_.at(colouredWindows_); window != nullptr) {
+            colourWindow(window);
+        }
+    }
 }
 
 const QByteArrayList& TTheme::GuidePage() const {

@@ -47,6 +47,9 @@ public:
 
     // Windows register once, when they are created; they are coloured at every apply.
     void registerWindow(QWidget* window);
+    // Colours the windows registered since the last apply, for windows built after it, and
+    // tells everyone (applied) so that their own theme colours follow.
+    void colourLateWindows();
 
     // Applies the theme named by the folder's active theme. Each missing picture is reported
     // with its own message; then the result is false and the program must end.
@@ -67,11 +70,15 @@ signals:
     void applied();
 
 private:
+    void colourUncolouredWindows();
     void colourWindow(QWidget* window) const;
 
     ThemeFolder& folder_;
     PromptService& prompts_;
     QList<QPointer<QWidget>> windows_;
+    // The windows up to here have the colours of the last apply; none before the first.
+    qsizetype colouredWindows_ = 0;
+    bool applied_ = false;
     SkinTheme values_;
     QString guidePageTheme_;
     mutable std::optional<QByteArrayList> guidePage_;

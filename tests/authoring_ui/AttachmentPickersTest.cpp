@@ -7,6 +7,7 @@
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
+#include "support/TgaFiles.h"
 #include "widgets/PictureButton.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
@@ -272,6 +273,24 @@ TEST_F(ImagePickerTest, PreviewFollowsTheClickedFileAndTheListWidthTheSelection)
         list()->clearSelection();
         EXPECT_EQ(list()->width(), 490);
         EXPECT_FALSE(preview()->isVisible());
+        picker_.cancel();
+    });
+    picker_.choose(request(tests(), {}));
+}
+
+// As most programs write them: no TGA 2.0 footer, which Qt's reader needs.
+TEST_F(ImagePickerTest, TgaPicturesWithoutTheFooterArePreviewed) {
+    QImage stored(40, 30, QImage::Format_ARGB32);
+    stored.fill(QColor(200, 80, 20));
+    files_.write("tests/plain.tga", test::TgaFile(stored));
+    files_.write("tests/packed.tga",
+                 test::TgaFile(stored, {.pixelBits = 32, .alphaBits = 8, .runLength = true}));
+    whileShown(picker_, [this] {
+        for (const QString& name : {QStringLiteral("plain.tga"), QStringLiteral("packed.tga")}) {
+            clickImage(name);
+            EXPECT_TRUE(previewHasPicture()) << name.toStdString();
+            EXPECT_FALSE(child(picker_, "cLabelSupported")->isVisible()) << name.toStdString();
+        }
         picker_.cancel();
     });
     picker_.choose(request(tests(), {}));

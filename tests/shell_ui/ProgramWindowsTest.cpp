@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quilmar {
@@ -68,6 +69,21 @@ protected:
         }
         ADD_FAILURE() << "no window " << name;
         return nullptr;
+    }
+
+    // Windows are built when first needed: one never asked for has none of that name.
+    static int builtCount(const char* name) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return static_cast<int>(std::count_if(
+            windows.cbegin(), windows.cend(),
+            [name](QWidget* window) { return window->objectName() == QLatin1String(name); }));
+    }
+
+    static bool showing(const char* name) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [name](QWidget* window) {
+            return window->objectName() == QLatin1String(name) && window->isVisible();
+        });
     }
 
     template <typename Control = QWidget>
@@ -107,7 +123,57 @@ TEST_F(ProgramWindowsTest, TheTextEditorSwitchOpensTheEditorAndItsCloseEndsThePr
     EXPECT_FALSE(window("frmStart")->isVisible());
     editor()->close();
     EXPECT_EQ(programEnds_, 1);
-    EXPECT_FALSE(window("frmOptions")->isVisible());
+    EXPECT_FALSE(showing("frmOptions"));
+}
+
+TEST_F(ProgramWindowsTest, TheStartWindowIsTheOnlyWindowBuiltToShowIt) {
+    windows_.open({});
+    EXPECT_TRUE(window("frmStart")->isVisible());
+    for (const char* name : {"frmTest", "frmEditManual", "frmEditAutomatic", "frmEditSorting",
+                             "frmSettingsTest", "frmSettingsQuest", "frmChangePassword",
+                             "frmOptions", "frmAccess", "frmAbout", "frmPreference", "frmResult",
+                             "frmReport", "frmSkin", "frmSetupPass", "frmAccessEditor"}) {
+        EXPECT_EQ(builtCount(name), 0) << name;
+    }
+}
+
+TEST_F(ProgramWindowsTest, AWindowIsBuiltOnceAndKeepsItsWayBackAtEveryOpening) {
+    windows_.open({});
+    for (int opening = 0; opening < 2; ++opening) {
+        click(control("frmStart", "cImageOptions"));
+        ASSERT_TRUE(window("frmOptions")->isVisible());
+        click(control("frmOptions", "cImageEditTestManual"));
+        ASSERT_TRUE(editor()->isVisible());
+        click(control("frmEditManual", "cImageClose"));
+        ASSERT_TRUE(window("frmOptions")->isVisible()) << "the editor returns to the options";
+        window("frmOptions")->close();
+        ASSERT_TRUE(window("frmStart")->isVisible()) << "the options return to the start";
+    }
+    EXPECT_EQ(builtCount("frmOptions"), 1);
+    EXPECT_EQ(builtCount("frmEditManual"), 1);
+    EXPECT_EQ(programEnds_, 0);
+}
+
+TEST_F(ProgramWindowsTest, AWindowBuiltAfterAThemeChangeTakesThatTheme) {
+    const auto windowColour = [](QWidget* widget) {
+        return widget->palette().color(QPalette::Window);
+    };
+    folder_.setActiveTheme(QStringLiteral("Тёмная"));
+    ASSERT_TRUE(theme_.ApplyTheme());
+    const QColor dark = WindowQColor(theme_.values().Colors.BackgroundColor);
+    windows_.open({});
+    click(control("frmStart", "cImageOptions"));
+    EXPECT_EQ(windowColour(window("frmOptions")), dark);
+    click(control("frmOptions", "cImagePreferences"));
+    auto* field = window("frmPreference")->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(windowColour(window("frmPreference")), dark);
+    EXPECT_EQ(field->palette().color(QPalette::Disabled, QPalette::Base), dark)
+        << "the window's own colours followed the theme too";
+
+    folder_.setActiveTheme(QStringLiteral("Default"));
+    ASSERT_TRUE(theme_.ApplyTheme());
+    EXPECT_NE(windowColour(window("frmOptions")), dark) << "a built window follows a change";
 }
 
 TEST_F(ProgramWindowsTest, TheOptionsMenuOpensTheEditorAndGetsItBack) {
@@ -373,7 +439,7 @@ TEST_F(SimpleEditorRoundTripTest, ATestOfEveryKindIsSavedReopenedAndTakenRight) 
     simpleEditor()->close();
     EXPECT_EQ(programEnds_, 1) << "the editor was started by its switch";
 
-    editor()->OpenTestFile(path);
+    windows_.open({StartTarget::TextEditor, path, {}});
     const QStringList expected = {"[Все виды]",
                                   "",
                                   "Version=2.35",
@@ -497,7 +563,7 @@ TEST_F(SimpleEditorRoundTripTest, WhatTheDialogsSetIsSavedAndShownByTheTestingWi
     ASSERT_TRUE(simpleEditor()->session().editorSaved());
     simpleEditor()->close();
 
-    editor()->OpenTestFile(path);
+    windows_.open({StartTarget::TextEditor, path, {}});
     const QStringList written = control<TEditorMemo>("frmEditManual", "cMemoMain")->lines();
     for (const QString& line :
          {QStringLiteral("Time=01:30"), QStringLiteral("Enlarge=50"), QStringLiteral("Select=1"),

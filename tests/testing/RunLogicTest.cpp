@@ -1,6 +1,7 @@
 #include "base/Cp1251.h"
 #include "content/AttachmentFolder.h"
 #include "support/TempFolder.h"
+#include "support/TgaFiles.h"
 #include "testing/QuestionAttachments.h"
 #include "testing/QuestionPicture.h"
 #include "testing/RunTexts.h"
@@ -197,6 +198,29 @@ TEST_F(QuestionPictureTest, PictureExtensionDecodesWhateverFormatTheContentHas) 
     EXPECT_EQ(picture.image.size(), QSize(40, 30));
 }
 
+// As most programs write them: no TGA 2.0 footer, which Qt's reader needs.
+TEST_F(QuestionPictureTest, TgaPicturesWithoutTheFooterAreDecoded) {
+    struct Case {
+        const char* name;
+        test::TgaLayout layout;
+    };
+    const Case cases[] = {
+        {"plain.tga", {}},
+        {"packed.TGA", {.pixelBits = 32, .alphaBits = 8, .runLength = true}},
+    };
+    QImage stored(30, 20, QImage::Format_ARGB32);
+    stored.fill(QColor(40, 120, 200));
+    for (const Case& testCase : cases) {
+        const QString path = folder_.write(QString::fromLatin1(testCase.name),
+                                           test::TgaFile(stored, testCase.layout));
+        const QuestionPicture picture = ResolveQuestionPicture(path, true);
+        EXPECT_EQ(picture.state, PictureState::Decoded) << testCase.name;
+        EXPECT_EQ(picture.image.size(), QSize(30, 20)) << testCase.name;
+        EXPECT_EQ(picture.image.pixel(29, 0), stored.pixel(29, 0)) << testCase.name;
+        EXPECT_EQ(picture.imageCell, decodedCell(path, 240, 160)) << testCase.name;
+    }
+}
+
 TEST_F(QuestionPictureTest, ReportCellScalesTheLongerSideTo240HalvesToEven) {
     struct Case {
         QSize picture;
@@ -222,7 +246,8 @@ TEST_F(QuestionPictureTest, ReportCellScalesTheLongerSideTo240HalvesToEven) {
 TEST_F(QuestionPictureTest, ContentThatIsNoPictureGetsTheUnsupportedPlaceholder) {
     const QByteArray text = "This is a note, not a picture.\r\n";
     const QByteArray truncatedPng = pictureBytes({20, 20}, "PNG").left(40);
-    for (const QString& name : {QStringLiteral("car.jpg"), QStringLiteral("car.dat")}) {
+    for (const QString& name :
+         {QStringLiteral("car.jpg"), QStringLiteral("car.tga"), QStringLiteral("car.dat")}) {
         const QuestionPicture picture = ResolveQuestionPicture(folder_.write(name, text), true);
         EXPECT_EQ(picture.state, PictureState::Unsupported) << name.toStdString();
         EXPECT_EQ(picture.placeholder, kUnsupportedText);

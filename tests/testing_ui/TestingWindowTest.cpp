@@ -8,6 +8,7 @@
 #include "protocol/MonitorMessage.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
+#include "support/TgaFiles.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
@@ -427,6 +428,27 @@ TEST_F(TestingWindowTest, PicturesThatCannotBeShownGetTheirPlaceholders) {
     window_.EndRun(RunWindow::None, RunWindow::None, true);
     EXPECT_EQ(child<QWidget>("cPanelImage")->size(), QSize(321, 240));
     EXPECT_EQ(placeholder->geometry(), QRect(16, 16, 289, 209));
+}
+
+// As most programs write them: no TGA 2.0 footer, which Qt's reader needs.
+TEST_F(TestingWindowTest, TgaPicturesWithoutTheFooterAreShown) {
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(WriteFileAtomically(testFile(QStringLiteral("plain.tga")), test::TgaFile(picture)));
+    ASSERT_TRUE(WriteFileAtomically(
+        testFile(QStringLiteral("packed.tga")),
+        test::TgaFile(picture, {.pixelBits = 32, .alphaBits = 8, .runLength = true})));
+    writeTest({u"[Картинки]", u"{Q}Простой", u"{P}plain.tga", u"{A}a", u"b", u"{Q}Сжатый",
+               u"{P}packed.tga", u"{A}a", u"b"});
+    window_.StartRun();
+    for (int question = 1; question <= 2; ++question) {
+        EXPECT_TRUE(child<QWidget>("cPanelImage")->isVisibleTo(&window_)) << question;
+        EXPECT_FALSE(label("cLabelSupported")->isVisibleTo(&window_)) << question;
+        const QSize panel = child<QWidget>("cPanelImage")->size();
+        EXPECT_NEAR(panel.width(), 2 * panel.height(), 1) << question;
+        clickOption("cFrameSingle", 1);
+        submit();
+    }
 }
 
 TEST_F(TestingWindowTest, ALongQuestionIsCutAndOpensWholeOnClick) {

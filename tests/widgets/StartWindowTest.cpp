@@ -167,15 +167,20 @@ TEST_F(StartWindowTest, ClosingSavesTheNameAndAScreenshotIsKept) {
 }
 
 TEST_F(StartWindowTest, ClosingIsRefusedWhileABlockingWindowShowsWhichIsAskedToClose) {
+    // Named one at a time, as they are built.
     QWidget testingWindow;
-    window_.keepOpenWhileShowing({&testingWindow});
+    QWidget editor;
+    window_.keepOpenWhileShowing(&testingWindow);
+    window_.keepOpenWhileShowing(&editor);
     showWindow();
     testingWindow.show();
+    editor.show();
     QSignalSpy closed(&window_, &TfrmStart::closed);
     EXPECT_FALSE(window_.close());
     EXPECT_TRUE(window_.isVisible());
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(testingWindow.isVisible());
+    EXPECT_FALSE(editor.isVisible());
     // Once it has gone, the start window closes as usual.
     EXPECT_TRUE(window_.close());
     EXPECT_EQ(closed.count(), 1);

@@ -31,7 +31,7 @@ constexpr QRect kTitleStrip(0, 0, 337, 21);
 constexpr QRect kPageControl(8, 29, 321, 433);
 constexpr int kTabHeight = 22;
 constexpr int kTabPadding = 16;
-// Sized here: the windows exist before the theme that draws their buttons is applied.
+// Sized here: the window may exist before the theme that draws its buttons is applied.
 constexpr QRect kDoneButton(8, 467, 100, 25);
 constexpr QRect kCancelButton(229, 467, 100, 25);
 

@@ -21,50 +21,112 @@ std::function<void(const QUrl&)> systemOpener(PromptService& prompts) {
 ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme& theme,
                                PromptService& prompts, std::function<void()> programEnd)
     : endProgram_(std::move(programEnd)),
+      context_(context),
+      folder_(folder),
+      theme_(theme),
+      prompts_(prompts),
       passwords_(context.settings, context.registry),
       updateCheck_(
           MakerUpdateAddresses(), prompts,
           [this](const QString& caption) { start_.setWindowTitle(caption); },
           systemOpener(prompts)),
       start_(context, folder, theme, updateCheck_, prompts, systemOpener(prompts)),
-      test_(context, folder, theme, prompts, *this),
-      editManual_(context, theme, prompts, *this),
-      editAutomatic_(context, theme, prompts, *this),
-      editSorting_(context, theme, prompts),
-      changePassword_(passwords_, theme, prompts, &start_),
-      options_(context, folder, theme, &start_),
-      access_(passwords_, theme, prompts, &start_),
-      about_(context, folder, theme, systemOpener(prompts), &start_),
-      preferences_(theme, folder, context.settings, context.registry, prompts, &start_),
-      results_(context, folder, theme, prompts),
-      chooser_(theme, folder, context.settings, context.registry, &options_),
-      setupPassword_(passwords_, theme, prompts, &start_),
-      accessEditor_(passwords_, context.EditorAccessGranted, theme, prompts, &editManual_),
-      context_(context) {
+      test_(
+          theme,
+          [this] { return std::make_unique<TfrmTest>(context_, folder_, theme_, prompts_, *this); },
+          keepsProgramOpen()),
+      editManual_(
+          theme,
+          [this] { return std::make_unique<TfrmEditManual>(context_, theme_, prompts_, *this); },
+          keepsProgramOpen()),
+      editAutomatic_(
+          theme,
+          [this] { return std::make_unique<TfrmEditAutomatic>(context_, theme_, prompts_, *this); },
+          keepsProgramOpen()),
+      editSorting_(
+          theme, [this] { return std::make_unique<TfrmEditSorting>(context_, theme_, prompts_); },
+          [this](TfrmEditSorting& window) { wireSorter(window); }),
+      changePassword_(
+          theme,
+          [this] {
+              return std::make_unique<TfrmChangePassword>(passwords_, theme_, prompts_, &start_);
+          },
+          [this](TfrmChangePassword& window) {
+              QObject::connect(&window, &TfrmChangePassword::optionsWindowRequested,
+                               [this] { options_->show(); });
+          }),
+      options_(
+          theme,
+          [this] { return std::make_unique<TfrmOptions>(context_, folder_, theme_, &start_); },
+          [this](TfrmOptions& window) { wireOptions(window); }),
+      access_(
+          theme,
+          [this] { return std::make_unique<TfrmAccess>(passwords_, theme_, prompts_, &start_); },
+          [this](TfrmAccess& window) { wireAccess(window); }),
+      about_(
+          theme,
+          [this] {
+              return std::make_unique<TfrmAbout>(context_, folder_, theme_, systemOpener(prompts_),
+                                                 &start_);
+          },
+          [this](TfrmAbout& window) {
+              QObject::connect(&window, &TfrmAbout::closed, [this] { start_.show(); });
+          }),
+      preferences_(
+          theme,
+          [this] {
+              return std::make_unique<TfrmPreference>(theme_, folder_, context_.settings,
+                                                      context_.registry, prompts_, &start_);
+          },
+          [this](TfrmPreference& window) {
+              QObject::connect(&window, &TfrmPreference::closed, [this] { options_->show(); });
+          }),
+      results_(
+          theme,
+          [this] { return std::make_unique<TRunResults>(context_, folder_, theme_, prompts_); },
+          [this](TRunResults& pair) {
+              pair.setCallbacks({[this] { test_->StartRun(); }, [this] { start_.show(); },
+                                 [this] { endProgram(); }});
+          }),
+      chooser_(
+          theme,
+          [this] {
+              return std::make_unique<TfrmSkin>(theme_, folder_, context_.settings,
+                                                context_.registry, &*options_);
+          },
+          [this](TfrmSkin& window) {
+              QObject::connect(&window, &TfrmSkin::programEndRequested, [this] { endProgram(); });
+          }),
+      setupPassword_(
+          theme,
+          [this] { return std::make_unique<TfrmSetupPass>(passwords_, theme_, prompts_, &start_); },
+          [this](TfrmSetupPass& window) { wireSetupPassword(window); }),
+      // Given its owner, the editor asking, when it is asked for.
+      accessEditor_(theme, [this] {
+          return std::make_unique<TfrmAccessEditor>(passwords_, context_.EditorAccessGranted,
+                                                    theme_, prompts_);
+      }) {
     wireStartWindow();
-    wireOptions();
-    results_.setCallbacks(
-        {[this] { test_.StartRun(); }, [this] { start_.show(); }, [this] { endProgram(); }});
 }
 
 void ProgramWindows::open(const StartDispatch& dispatch) {
     switch (dispatch.target) {
         case StartTarget::TextEditor:
             startedForEditor_ = true;
-            editManual_.setStartFile(dispatch.testPath);
+            editManual_->setStartFile(dispatch.testPath);
             showTextEditor();
             return;
         case StartTarget::TestFile:
             context_.CurrentTestPath = dispatch.testPath;
             context_.CurrentTestDir = dispatch.testDir;
-            test_.setStartedWithTestFile(true);
-            results_.setStartedWithTestFile(true);
-            CentreWindow(test_);
-            test_.StartRun();
+            test_->setStartedWithTestFile(true);
+            results_->setStartedWithTestFile(true);
+            CentreWindow(*test_);
+            test_->StartRun();
             return;
         case StartTarget::Editor:
             startedForEditor_ = true;
-            editAutomatic_.setStartFile(dispatch.testPath);
+            editAutomatic_->setStartFile(dispatch.testPath);
             showSimpleEditor();
             return;
         case StartTarget::StartWindow:
@@ -81,7 +143,7 @@ void ProgramWindows::showAfterRun(RunWindow window, const RunFigures& figures) {
             break;
         case RunWindow::Result:
         case RunWindow::Report:
-            results_.show(window, figures);
+            results_->show(window, figures);
             break;
         case RunWindow::None:
             break;
@@ -89,10 +151,11 @@ void ProgramWindows::showAfterRun(RunWindow window, const RunFigures& figures) {
 }
 
 void ProgramWindows::openTestFile(TestFileOpener& editor, const QString& path) {
-    if (auto* window = dynamic_cast<QWidget*>(&editor); window != accessEditor_.parentWidget()) {
-        accessEditor_.setParent(window, accessEditor_.windowFlags());
+    TfrmAccessEditor& prompt = *accessEditor_;
+    if (auto* window = dynamic_cast<QWidget*>(&editor); window != prompt.parentWidget()) {
+        prompt.setParent(window, prompt.windowFlags());
     }
-    accessEditor_.openTestFile(editor, path);
+    prompt.openTestFile(editor, path);
 }
 
 void ProgramWindows::editorClosed() {
@@ -100,12 +163,12 @@ void ProgramWindows::editorClosed() {
         endProgram();
         return;
     }
-    options_.show();
+    options_->show();
 }
 
-void ProgramWindows::showTextEditor() { showEditor(editManual_); }
+void ProgramWindows::showTextEditor() { showEditor(*editManual_); }
 
-void ProgramWindows::showSimpleEditor() { showEditor(editAutomatic_); }
+void ProgramWindows::showSimpleEditor() { showEditor(*editAutomatic_); }
 
 void ProgramWindows::showEditor(QWidget& editor) {
     CentreWindow(editor);
@@ -114,61 +177,64 @@ void ProgramWindows::showEditor(QWidget& editor) {
     editor.activateWindow();
 }
 
-void ProgramWindows::wireStartWindow() {
-    start_.keepOpenWhileShowing({&test_, &editManual_, &editAutomatic_, &editSorting_});
-    QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
-    QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_.show(); });
-    QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {
-        CentreWindow(test_, &start_);
-        test_.StartRun();
-    });
-    QObject::connect(&start_, &TfrmStart::closed, [this] { endProgram(); });
-    QObject::connect(&about_, &TfrmAbout::closed, [this] { start_.show(); });
-    QObject::connect(&access_, &TfrmAccess::optionsWindowRequested, [this] { options_.show(); });
-    QObject::connect(&access_, &TfrmAccess::startWindowRequested, [this] { start_.show(); });
-    QObject::connect(&setupPassword_, &TfrmSetupPass::optionsWindowRequested,
-                     [this] { options_.show(); });
-    QObject::connect(&setupPassword_, &TfrmSetupPass::accessPromptRequested,
-                     [this] { access_.show(); });
-    QObject::connect(&setupPassword_, &TfrmSetupPass::startWindowRequested,
-                     [this] { start_.show(); });
+std::function<void(QWidget&)> ProgramWindows::keepsProgramOpen() {
+    return [this](QWidget& window) { start_.keepOpenWhileShowing(&window); };
 }
 
-void ProgramWindows::wireOptions() {
-    QObject::connect(&options_, &TfrmOptions::closed, [this] { start_.show(); });
-    QObject::connect(&options_, &TfrmOptions::themeChooserRequested, [this] {
-        chooser_.prepare();
-        chooser_.exec();
-        options_.show();
+void ProgramWindows::wireStartWindow() {
+    QObject::connect(&start_, &TfrmStart::optionsRequested, [this] { openOptions(); });
+    QObject::connect(&start_, &TfrmStart::aboutRequested, [this] { about_->show(); });
+    QObject::connect(&start_, &TfrmStart::testRunRequested, [this] {
+        CentreWindow(*test_, &start_);
+        test_->StartRun();
     });
-    QObject::connect(&chooser_, &TfrmSkin::programEndRequested, [this] { endProgram(); });
-    QObject::connect(&options_, &TfrmOptions::preferencesRequested, [this] {
-        preferences_.prepare();
-        preferences_.show();
+    QObject::connect(&start_, &TfrmStart::closed, [this] { endProgram(); });
+}
+
+void ProgramWindows::wireAccess(TfrmAccess& window) {
+    QObject::connect(&window, &TfrmAccess::optionsWindowRequested, [this] { options_->show(); });
+    QObject::connect(&window, &TfrmAccess::startWindowRequested, [this] { start_.show(); });
+}
+
+void ProgramWindows::wireSetupPassword(TfrmSetupPass& window) {
+    QObject::connect(&window, &TfrmSetupPass::optionsWindowRequested, [this] { options_->show(); });
+    QObject::connect(&window, &TfrmSetupPass::accessPromptRequested, [this] { access_->show(); });
+    QObject::connect(&window, &TfrmSetupPass::startWindowRequested, [this] { start_.show(); });
+}
+
+void ProgramWindows::wireOptions(TfrmOptions& window) {
+    QObject::connect(&window, &TfrmOptions::closed, [this] { start_.show(); });
+    QObject::connect(&window, &TfrmOptions::themeChooserRequested, [this] {
+        chooser_->prepare();
+        chooser_->exec();
+        options_->show();
     });
-    QObject::connect(&preferences_, &TfrmPreference::closed, [this] { options_.show(); });
-    QObject::connect(&options_, &TfrmOptions::passwordChangeRequested,
-                     [this] { changePassword_.show(); });
-    QObject::connect(&changePassword_, &TfrmChangePassword::optionsWindowRequested,
-                     [this] { options_.show(); });
-    QObject::connect(&options_, &TfrmOptions::textEditorRequested, [this] { showTextEditor(); });
-    QObject::connect(&options_, &TfrmOptions::simpleEditorRequested,
-                     [this] { showSimpleEditor(); });
-    QObject::connect(&options_, &TfrmOptions::sorterRequested,
-                     [this] { showEditor(editSorting_); });
-    QObject::connect(&editSorting_, &TfrmEditSorting::closed, [this] { options_.show(); });
+    QObject::connect(&window, &TfrmOptions::preferencesRequested, [this] {
+        preferences_->prepare();
+        preferences_->show();
+    });
+    QObject::connect(&window, &TfrmOptions::passwordChangeRequested,
+                     [this] { changePassword_->show(); });
+    QObject::connect(&window, &TfrmOptions::textEditorRequested, [this] { showTextEditor(); });
+    QObject::connect(&window, &TfrmOptions::simpleEditorRequested, [this] { showSimpleEditor(); });
+    QObject::connect(&window, &TfrmOptions::sorterRequested, [this] { showEditor(*editSorting_); });
+}
+
+void ProgramWindows::wireSorter(TfrmEditSorting& window) {
+    keepsProgramOpen()(window);
+    QObject::connect(&window, &TfrmEditSorting::closed, [this] { options_->show(); });
 }
 
 void ProgramWindows::openOptions() {
     switch (passwords_.enterOptions()) {
         case OptionsEntry::OptionsWindow:
-            options_.show();
+            options_->show();
             break;
         case OptionsEntry::SetupPassword:
-            setupPassword_.show();
+            setupPassword_->show();
             break;
         case OptionsEntry::AccessPrompt:
-            access_.show();
+            access_->show();
             break;
     }
 }

@@ -10,6 +10,7 @@
 #include "settings/ui/TfrmSkin.h"
 #include "shell/StartUp.h"
 #include "shell/UpdateCheck.h"
+#include "shell/ui/LazyWindow.h"
 #include "shell/ui/TfrmAbout.h"
 #include "shell/ui/TfrmOptions.h"
 #include "shell/ui/TfrmStart.h"
@@ -26,8 +27,9 @@ class TTheme;
 class ThemeFolder;
 struct AppContext;
 
-// The windows of the program, created once in a fixed order and handed over to each other:
-// nothing but this class knows which window follows which.
+// The windows of the program, handed over to each other: nothing but this class knows which
+// window follows which. The start window is built with it; every other window is built, wired
+// and coloured when first needed, so that starting the program builds the start window alone.
 class ProgramWindows final : public TestRunNavigator, public EditorNavigator {
 public:
     // programEnd ends the program once the current event has been handled.
@@ -50,8 +52,13 @@ public:
     void editorClosed() override;
 
 private:
+    // The wiring of a window that the start window must not close under.
+    std::function<void(QWidget&)> keepsProgramOpen();
     void wireStartWindow();
-    void wireOptions();
+    void wireAccess(TfrmAccess& window);
+    void wireSetupPassword(TfrmSetupPass& window);
+    void wireOptions(TfrmOptions& window);
+    void wireSorter(TfrmEditSorting& window);
     // Where the options button leads depends on the password.
     void openOptions();
     void showTextEditor();
@@ -59,24 +66,28 @@ private:
     void showEditor(QWidget& editor);
 
     std::function<void()> endProgram_;
+    AppContext& context_;
+    ThemeFolder& folder_;
+    TTheme& theme_;
+    PromptService& prompts_;
     PasswordStore passwords_;
     UpdateCheck updateCheck_;
     TfrmStart start_;
-    TfrmTest test_;
-    TfrmEditManual editManual_;
-    TfrmEditAutomatic editAutomatic_;
-    TfrmEditSorting editSorting_;
-    TfrmChangePassword changePassword_;
-    TfrmOptions options_;
-    TfrmAccess access_;
-    TfrmAbout about_;
-    TfrmPreference preferences_;
-    TRunResults results_;
-    TfrmSkin chooser_;
-    TfrmSetupPass setupPassword_;
+    // Each window is declared after the window that owns it, so that it is destroyed first.
+    LazyWindow<TfrmTest> test_;
+    LazyWindow<TfrmEditManual> editManual_;
+    LazyWindow<TfrmEditAutomatic> editAutomatic_;
+    LazyWindow<TfrmEditSorting> editSorting_;
+    LazyWindow<TfrmChangePassword> changePassword_;
+    LazyWindow<TfrmOptions> options_;
+    LazyWindow<TfrmAccess> access_;
+    LazyWindow<TfrmAbout> about_;
+    LazyWindow<TfrmPreference> preferences_;
+    LazyWindow<TRunResults> results_;
+    LazyWindow<TfrmSkin> chooser_;
+    LazyWindow<TfrmSetupPass> setupPassword_;
     // Owned by the editor that last asked for it, so it stays above that editor.
-    TfrmAccessEditor accessEditor_;
-    AppContext& context_;
+    LazyWindow<TfrmAccessEditor> accessEditor_;
     // Started by a command-line switch for an editor: closing the editor ends the program.
     bool startedForEditor_ = false;
 };

@@ -381,9 +381,7 @@ bool TfrmStart::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmStart::keepOpenWhileShowing(const QList<QWidget*>& windows) {
-    closeBlockers_ = QList<QPointer<QWidget>>(windows.begin(), windows.end());
-}
+void TfrmStart::keepOpenWhileShowing(QWidget* window) { closeBlockers_.append(window); }
 
 bool TfrmStart::askShowingBlockersToClose() {
     bool anyShowing = false;

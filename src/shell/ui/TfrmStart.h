@@ -36,9 +36,9 @@ public:
     TfrmStart(AppContext& context, ThemeFolder& folder, TTheme& theme, UpdateCheck& updateCheck,
               PromptService& prompts, PageOpener openPage, QWidget* parent = nullptr);
 
-    // The program must not end under these windows: while any of them is showing, a close
-    // request is refused and each showing one is asked to close instead.
-    void keepOpenWhileShowing(const QList<QWidget*>& windows);
+    // The program must not end under this window, nor under any named before: while any of
+    // them is showing, a close request is refused and each showing one is asked to close.
+    void keepOpenWhileShowing(QWidget* window);
 
     // Runs the library scan now instead of from the timer.
     void scanLibrary();
