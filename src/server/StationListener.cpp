@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace quilmar {
@@ -19,11 +23,23 @@ namespace {
 // The system refused a connection (out of files, for example); Qt then stops accepting
 // until told to go on.
 constexpr std::chrono::seconds kAcceptRetry{1};
+// A burst of connections leaves freed memory behind; once the burst has been over this long,
+// it goes back to the system.
+constexpr std::chrono::seconds kQuietBeforeGivingBack{2};
+
+void giveFreedMemoryBack() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
 TStationListener::TStationListener(ListenerLimits limits, QObject* parent)
     : QObject(parent), limits_(limits) {
+    memoryTimer_.setSingleShot(true);
+    memoryTimer_.setInterval(kQuietBeforeGivingBack);
+    connect(&memoryTimer_, &QTimer::timeout, this, &giveFreedMemoryBack);
     connect(&server_, &QTcpServer::newConnection, this, &TStationListener::acceptConnections);
     connect(&server_, &QTcpServer::acceptError, this, &TStationListener::acceptFailed);
 }
@@ -39,15 +55,15 @@ bool TStationListener::listen(quint16 port) {
 
 void TStationListener::close() {
     server_.close();
-    const QList<TStationConnection*> open = connections_.keys();
-    connections_.clear();
+    const QList<TStationConnection*> open = std::exchange(connections_, {});
     connectionsPerAddress_.clear();
     qDeleteAll(open);
 }
 
 void TStationListener::acceptConnections() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        if (refused(*socket)) {
+        if (const std::optional<ServerProblem> refused = refusal(*socket)) {
+            emit problem(*refused);
             socket->abort();
             socket->deleteLater();
         } else {
@@ -56,23 +72,65 @@ void TStationListener::acceptConnections() {
     }
 }
 
-bool TStationListener::refused(QTcpSocket& socket) {
-    if (connections_.size() >= limits_.maxConnections) {
-        emit problem(ConnectionRefusedText(PeerText(socket), connectionCount()));
-        return true;
-    }
-    const int fromAddress = connectionsPerAddress_.value(socket.peerAddress());
+std::optional<ServerProblem> TStationListener::refusal(const QTcpSocket& socket) {
+    const Peer peer = PeerOf(socket);
+    const int fromAddress = connectionsPerAddress_.value(peer.address);
     if (fromAddress >= limits_.maxConnectionsPerAddress) {
-        emit problem(AddressLimitText(PeerText(socket), fromAddress));
-        return true;
+        return AddressLimitProblem(peer, fromAddress);
     }
-    return false;
+    if (!makeRoom()) {
+        return ConnectionRefusedProblem(peer, connectionCount());
+    }
+    return std::nullopt;
+}
+
+// A connection is judged on what the system holds for it now: a station whose message has
+// arrived keeps its place, and one that has gone gives its place up.
+bool TStationListener::makeRoom() {
+    while (connections_.size() >= limits_.maxConnections) {
+        TStationConnection* waiting = longestWaiting();
+        if (waiting == nullptr) {
+            if (!sweepClosed()) {
+                return false;
+            }
+            continue;
+        }
+        waiting->readWaiting();
+        if (connections_.contains(waiting) && !waiting->hasDelivered()) {
+            waiting->evict();
+        }
+    }
+    return true;
+}
+
+TStationConnection* TStationListener::longestWaiting() const {
+    const auto found =
+        std::find_if(connections_.cbegin(), connections_.cend(),
+                     [](const TStationConnection* connection) { return !connection->hasDelivered(); });
+    return found == connections_.cend() ? nullptr : *found;
+}
+
+// Looks for stations that have gone at most once per turn of the event loop, so a flood of
+// newcomers cannot make the server read every connection for each of them.
+bool TStationListener::sweepClosed() {
+    if (sweptThisTurn_) {
+        return false;
+    }
+    sweptThisTurn_ = true;
+    QTimer::singleShot(0, this, [this] { sweptThisTurn_ = false; });
+    const qsizetype before = connections_.size();
+    for (TStationConnection* connection : QList(connections_)) {
+        if (connections_.contains(connection)) {
+            connection->readWaiting();
+        }
+    }
+    return connections_.size() < before;
 }
 
 void TStationListener::take(QTcpSocket* socket) {
     auto* connection = new TStationConnection(socket, limits_.timeouts, this);
-    connections_.insert(connection, socket->peerAddress());
-    ++connectionsPerAddress_[socket->peerAddress()];
+    connections_.append(connection);
+    ++connectionsPerAddress_[connection->peer().address];
     connect(connection, &TStationConnection::messageReceived, this,
             &TStationListener::messageReceived);
     connect(connection, &TStationConnection::problem, this, &TStationListener::problem);
@@ -82,7 +140,7 @@ void TStationListener::take(QTcpSocket* socket) {
 }
 
 void TStationListener::acceptFailed() {
-    emit problem(AcceptFailedText(server_.errorString()));
+    emit problem(AcceptFailedProblem(server_.errorString()));
     QTimer::singleShot(kAcceptRetry, this, [this] {
         if (server_.isListening()) {
             server_.resumeAccepting();
@@ -91,16 +149,15 @@ void TStationListener::acceptFailed() {
 }
 
 void TStationListener::forget(TStationConnection* connection) {
-    const auto found = connections_.constFind(connection);
-    if (found == connections_.cend()) {
+    if (!connections_.removeOne(connection)) {
         return;
     }
-    const auto fromAddress = connectionsPerAddress_.find(*found);
+    const auto fromAddress = connectionsPerAddress_.find(connection->peer().address);
     if (--*fromAddress == 0) {
         connectionsPerAddress_.erase(fromAddress);
     }
-    connections_.erase(found);
     connection->deleteLater();
+    memoryTimer_.start();
 }
 
 void EnsureRoomForConnections() {
