@@ -8,8 +8,8 @@ void ProblemLog::add(const ServerProblem& problem, QTime at) {
     const auto found = std::find_if(kinds_.begin(), kinds_.end(), [&](const KindCount& kind) {
         return kind.kind == problem.kind;
     });
-    KindCount count =
-        found == kinds_.end() ? KindCount{problem.kind, 0, {}} : kinds_.takeAt(found - kinds_.begin());
+    KindCount count = found == kinds_.end() ? KindCount{problem.kind, 0, {}}
+                                            : kinds_.takeAt(found - kinds_.begin());
     ++count.count;
     count.lastSource = problem.source;
     kinds_.prepend(count);

@@ -23,8 +23,7 @@ constexpr int kReadsAtOnce = 4;
 bool systemHoldsInput(qintptr descriptor) {
 #ifdef Q_OS_UNIX
     char byte = 0;
-    const ssize_t peeked =
-        ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t peeked = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 #else
     // Elsewhere the event loop alone reads the connection.

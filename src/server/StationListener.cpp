@@ -104,9 +104,9 @@ bool TStationListener::makeRoom() {
 }
 
 TStationConnection* TStationListener::longestWaiting() const {
-    const auto found =
-        std::find_if(connections_.cbegin(), connections_.cend(),
-                     [](const TStationConnection* connection) { return !connection->hasDelivered(); });
+    const auto found = std::find_if(
+        connections_.cbegin(), connections_.cend(),
+        [](const TStationConnection* connection) { return !connection->hasDelivered(); });
     return found == connections_.cend() ? nullptr : *found;
 }
 

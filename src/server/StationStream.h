@@ -59,7 +59,7 @@ private:
     State state_ = State::Seeking;
     QByteArray header_;  // the header read so far, from its 0x03
     bool inMessage_ = false;
-    int fieldCount_ = 0;  // of the message begun: the start message has no finish field
+    int fieldCount_ = 0;         // of the message begun: the start message has no finish field
     bool startOpen_ = false;     // the start message is whole, yet a finish field may follow
     bool startPending_ = false;  // the start message is whole but not handed on yet
     bool cut_ = false;
