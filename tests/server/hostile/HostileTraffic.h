@@ -9,11 +9,21 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <random>
 
 class QTcpSocket;
 
+namespace quilmar {
+class MonitorClient;
+struct MonitorRun;
+}  // namespace quilmar
+
 namespace quilmar::test {
+
+// The traffic played beside the classroom: everything at once, or one attack on the limits
+// of connections alone.
+enum class Attack { Mixed, IdHeaders, Reconnecting, Churn };
 
 // What the server should end with: every station id's messages in the order they must be
 // applied, and when each well-behaved station's message left.
@@ -26,14 +36,17 @@ struct TrafficRecord {
 };
 
 // A hostile or merely slow network against a monitor server on loopback, beside 30
-// well-behaved stations running a 20-question test each. Each kind of traffic comes from its
-// own addresses of 127.0.0.0/8, as from its own hosts. finished() once everything is sent.
+// well-behaved stations. Each kind of traffic comes from its own addresses of 127.0.0.0/8,
+// as from its own hosts. Beside the mixed traffic each station runs a 20-question test from
+// an address of its own; beside an attack each runs a 5- to 20-question test through the
+// program's own monitor client, and the attack lasts until the last run has ended.
+// finished() once everything is sent.
 class THostileTraffic : public QObject {
     Q_OBJECT
 
 public:
     // scale shrinks the amounts (connections, flood bytes) for slow builds.
-    THostileTraffic(quint16 port, double scale, int crowdLimit);
+    THostileTraffic(quint16 port, double scale, int crowdLimit, Attack attack);
 
     void start();
     const TrafficRecord& record() const { return record_; }
@@ -58,11 +71,18 @@ private:
     void splitFrom(QTcpSocket* socket, const QByteArray& id, int position);
     void startStations();
     void stationStep(QTcpSocket* socket, const QByteArrayList& messages, int next);
+    void startAttack();
+    void keepOpen(const QHostAddress& from, const QByteArray& greeting);
+    void churnFromNewAddresses();
+    void startClients();
+    void clientStep(MonitorClient* client, std::shared_ptr<MonitorRun> run);
     void partDone();
 
     const quint16 port_;
     const double scale_;
     const int crowdLimit_;
+    const Attack attack_;
+    quint32 newAddress_ = 0;
     std::mt19937 random_{19};
     TrafficRecord record_;
     QList<QTcpSocket*> noisy_;

@@ -3,7 +3,8 @@
 //   crowd N / churned N           how many idle connections were opened, how many churned
 //   expect <id> <message>         a message the server must apply, in order per id (hex)
 //   sent <message> <nanoseconds>  when a well-behaved station's message left (steady clock)
-// Usage: hostile-traffic PORT [SCALE]
+// Usage: hostile-traffic PORT [SCALE [ATTACK]], ATTACK one of mixed (the default), id-headers,
+// reconnecting and churn.
 
 #include "HostileTraffic.h"
 
@@ -15,6 +16,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,20 @@ void print(const quilmar::test::TrafficRecord& record) {
     }
 }
 
+std::optional<quilmar::test::Attack> attackNamed(const QString& name) {
+    using quilmar::test::Attack;
+    const std::pair<const char*, Attack> attacks[] = {{"mixed", Attack::Mixed},
+                                                      {"id-headers", Attack::IdHeaders},
+                                                      {"reconnecting", Attack::Reconnecting},
+                                                      {"churn", Attack::Churn}};
+    for (const auto& [attackName, attack] : attacks) {
+        if (name == QLatin1String(attackName)) {
+            return attack;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +73,14 @@ int main(int argc, char** argv) {
     bool valid = arguments.size() >= 2;
     const quint16 port = valid ? arguments[1].toUShort(&valid) : 0;
     const double scale = arguments.size() >= 3 ? arguments[2].toDouble() : 1.0;
-    if (!valid || scale <= 0) {
-        std::fputs("Usage: hostile-traffic PORT [SCALE]\n", stderr);
+    const std::optional<quilmar::test::Attack> attack =
+        attackNamed(arguments.size() >= 4 ? arguments[3] : QStringLiteral("mixed"));
+    if (!valid || scale <= 0 || !attack.has_value()) {
+        std::fputs("Usage: hostile-traffic PORT [SCALE [mixed|id-headers|reconnecting|churn]]\n",
+                   stderr);
         return 2;
     }
-    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections());
+    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections(), *attack);
     QObject::connect(&traffic, &quilmar::test::THostileTraffic::finished, [&] {
         QTimer::singleShot(kSettle, [&] {
             print(traffic.record());
