@@ -26,6 +26,9 @@ constexpr std::chrono::seconds kAcceptRetry{1};
 // A burst of connections leaves freed memory behind; once the burst has been over this long,
 // it goes back to the system.
 constexpr std::chrono::seconds kQuietBeforeGivingBack{2};
+// Connections are taken a batch per turn of the event loop: those closed in a turn are only
+// deleted once it is over, so a flood of short connections must not make a turn endless.
+constexpr int kTakenPerTurn = 64;
 
 void giveFreedMemoryBack() {
 #ifdef __GLIBC__
@@ -40,7 +43,12 @@ TStationListener::TStationListener(ListenerLimits limits, QObject* parent)
     memoryTimer_.setSingleShot(true);
     memoryTimer_.setInterval(kQuietBeforeGivingBack);
     connect(&memoryTimer_, &QTimer::timeout, this, &giveFreedMemoryBack);
-    connect(&server_, &QTcpServer::newConnection, this, &TStationListener::acceptConnections);
+    server_.setMaxPendingConnections(kTakenPerTurn);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        if (!std::exchange(takeScheduled_, true)) {
+            QTimer::singleShot(0, this, &TStationListener::acceptConnections);
+        }
+    });
     connect(&server_, &QTcpServer::acceptError, this, &TStationListener::acceptFailed);
 }
 
@@ -61,6 +69,8 @@ void TStationListener::close() {
 }
 
 void TStationListener::acceptConnections() {
+    takeScheduled_ = false;
+    sweptThisTurn_ = false;
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (const std::optional<ServerProblem> refused = refusal(*socket)) {
             emit problem(*refused);
@@ -110,14 +120,12 @@ TStationConnection* TStationListener::longestWaiting() const {
     return found == connections_.cend() ? nullptr : *found;
 }
 
-// Looks for stations that have gone at most once per turn of the event loop, so a flood of
-// newcomers cannot make the server read every connection for each of them.
+// Looks for stations that have gone at most once per batch of newcomers, so a flood of them
+// cannot make the server read every connection for each one.
 bool TStationListener::sweepClosed() {
-    if (sweptThisTurn_) {
+    if (std::exchange(sweptThisTurn_, true)) {
         return false;
     }
-    sweptThisTurn_ = true;
-    QTimer::singleShot(0, this, [this] { sweptThisTurn_ = false; });
     const qsizetype before = connections_.size();
     for (TStationConnection* connection : QList(connections_)) {
         if (connections_.contains(connection)) {

@@ -62,6 +62,7 @@ private:
     QTcpServer server_;
     QList<TStationConnection*> connections_;  // in the order they were taken
     QHash<QHostAddress, int> connectionsPerAddress_;
+    bool takeScheduled_ = false;
     bool sweptThisTurn_ = false;
     QTimer memoryTimer_;
 };
