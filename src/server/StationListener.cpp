@@ -127,10 +127,9 @@ bool TStationListener::sweepClosed() {
         return false;
     }
     const qsizetype before = connections_.size();
+    // A connection that closes is deleted only later, so the copy stays valid.
     for (TStationConnection* connection : QList(connections_)) {
-        if (connections_.contains(connection)) {
-            connection->readWaiting();
-        }
+        connection->readWaiting();
     }
     return connections_.size() < before;
 }

@@ -227,6 +227,17 @@ TEST_F(ServerWindowTest, AMessageThatCannotBeAppliedIsReportedInTheStatusBarOnly
     EXPECT_TRUE(receiving());
 }
 
+// A workstation that connected again only for its last message: its run has ended.
+TEST_F(ServerWindowTest, AConnectionWhoseOnlyMessageEndsTheRunShowsItFinished) {
+    test::TestStation station(listener_.port());
+    station.send(StationMessage("PC-03", {"8", "8", "6", "true"}));
+    station.socket().disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 1; }, kWaitMs));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("8"));
+    EXPECT_EQ(paintedIn(0, 2), QColor(113, 222, 255));
+    EXPECT_EQ(panel("cStatusPanelInProgress"), QStringLiteral("В процессе тестирования: 0"));
+}
+
 // A classroom's worth of broken and malicious bytes: the window goes on and raises no dialog.
 TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
     std::mt19937 random(7);
