@@ -84,9 +84,10 @@ void TStationListener::acceptConnections() {
 
 std::optional<ServerProblem> TStationListener::refusal(const QTcpSocket& socket) {
     const Peer peer = PeerOf(socket);
-    const int fromAddress = connectionsPerAddress_.value(peer.address);
-    if (fromAddress >= limits_.maxConnectionsPerAddress) {
-        return AddressLimitProblem(peer, fromAddress);
+    const auto fromAddress = [&] { return connectionsPerAddress_.value(peer.address); };
+    if (fromAddress() >= limits_.maxConnectionsPerAddress &&
+        (!sweepClosed() || fromAddress() >= limits_.maxConnectionsPerAddress)) {
+        return AddressLimitProblem(peer, fromAddress());
     }
     if (!makeRoom()) {
         return ConnectionRefusedProblem(peer, connectionCount());

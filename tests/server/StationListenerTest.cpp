@@ -209,24 +209,39 @@ TEST_F(StationListenerTest, ANewcomerAtTheLimitTakesThePlaceOfTheLongestSilentCo
 
 // Whole runs that connect, send and close faster than the server turns to them (the system
 // queues one more connection than the limit): each one that has gone frees its place for
-// the next, so none is left out.
-TEST_F(StationListenerTest, ABurstOfShortRunsBeyondTheLimitIsReadWhole) {
-    listen({.maxConnections = 4});
-    std::vector<std::unique_ptr<TestStation>> runs;
-    QByteArrayList sent;
-    for (int run = 0; run < 5; ++run) {
-        const QByteArray id = "R" + QByteArray::number(run);
-        const QByteArray start = StationMessage(id, {"0", "1", "0", {}});
-        const QByteArray last = StationMessage(id, {"1", "1", "1", "true"});
-        runs.push_back(std::make_unique<TestStation>(
-            listener_->port(), QHostAddress(QStringLiteral("127.0.1.%1").arg(run + 1))));
-        runs.back()->send(start + last);
-        runs.back()->socket().disconnectFromHost();
-        sent += {start, last};
+// the next, so none is left out, at the limit of all connections or of one address.
+TEST_F(StationListenerTest, ABurstOfShortRunsBeyondALimitIsReadWhole) {
+    struct BurstCase {
+        const char* limit;
+        ListenerLimits limits;
+        bool oneAddress;
+    };
+    const BurstCase cases[] = {
+        {"all connections", {.maxConnections = 4}, false},
+        {"one address", {.maxConnections = 4, .maxConnectionsPerAddress = 2}, true},
+    };
+    for (const BurstCase& burst : cases) {
+        SCOPED_TRACE(burst.limit);
+        received_.clear();
+        problems_.clear();
+        listen(burst.limits);
+        std::vector<std::unique_ptr<TestStation>> runs;
+        QByteArrayList sent;
+        for (int run = 0; run < 5; ++run) {
+            const QByteArray id = "R" + QByteArray::number(run);
+            const QByteArray start = StationMessage(id, {"0", "1", "0", {}});
+            const QByteArray last = StationMessage(id, {"1", "1", "1", "true"});
+            const int host = burst.oneAddress ? 1 : run + 1;
+            runs.push_back(std::make_unique<TestStation>(
+                listener_->port(), QHostAddress(QStringLiteral("127.0.1.%1").arg(host))));
+            runs.back()->send(start + last);
+            runs.back()->socket().disconnectFromHost();
+            sent += {start, last};
+        }
+        ASSERT_TRUE(waitForMessages(10)) << received_.size();
+        EXPECT_EQ(received_, sent);
+        EXPECT_TRUE(problems_.isEmpty()) << problems_.first().text.toStdString();
     }
-    ASSERT_TRUE(waitForMessages(10)) << received_.size();
-    EXPECT_EQ(received_, sent);
-    EXPECT_TRUE(problems_.isEmpty()) << problems_.first().text.toStdString();
 }
 
 // However long it goes on, a flood costs the server no more than a bounded message.
