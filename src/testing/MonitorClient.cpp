@@ -39,6 +39,7 @@ MonitorClient::MonitorClient(RunFigures currentRun, QObject* parent)
 
 MonitorClient::~MonitorClient() {
     if (socket_ != nullptr) {
+        socket_->disconnect(this);  // the end of the program is no lost connection
         socket_->abort();
     }
 }
