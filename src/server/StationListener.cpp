@@ -29,6 +29,8 @@ constexpr std::chrono::seconds kQuietBeforeGivingBack{2};
 // Connections are taken a batch per turn of the event loop: those closed in a turn are only
 // deleted once it is over, so a flood of short connections must not make a turn endless.
 constexpr int kTakenPerTurn = 64;
+// As long as Linux allows by default (net.core.somaxconn).
+constexpr int kListenQueue = 4096;
 
 void giveFreedMemoryBack() {
 #ifdef __GLIBC__
@@ -56,8 +58,10 @@ TStationListener::~TStationListener() { close(); }
 
 bool TStationListener::listen(quint16 port) {
     // A whole classroom may connect at the same moment (the first run of a lesson starts
-    // everywhere at once); the system's queue of connections not yet taken must hold them.
-    server_.setListenBacklogSize(limits_.maxConnections);
+    // everywhere at once), beside a flood of connections that come and go; the system's queue
+    // of connections not yet taken must hold them all, or a station's connection waits
+    // seconds for the system to try again.
+    server_.setListenBacklogSize(std::max(limits_.maxConnections, kListenQueue));
     return server_.listen(QHostAddress::Any, port);
 }
 

@@ -39,7 +39,10 @@ constexpr int kIdHeaderConnections = 1037;
 constexpr int kIdHeaderAddresses = 17;
 constexpr int kReconnecting = 2000;
 constexpr int kReconnectingAddresses = 40;
-constexpr int kChurnFromNewAddressesLanes = 32;
+// Each second a burst of more connections than the server keeps open, each closed as soon as
+// it is up.
+constexpr int kChurnBurst = 1500;
+constexpr auto kChurnInterval = 1s;
 constexpr quint32 kFirstNewAddress = (127U << 24) | (16U << 16) | 1U;  // 127.16.0.1
 constexpr quint32 kNewAddresses = 1U << 20;
 constexpr int kFewestQuestions = 5;
@@ -103,14 +106,17 @@ QList<Misplaced> misplacedFraming(const QByteArray& id) {
 
 }  // namespace
 
-THostileTraffic::THostileTraffic(quint16 port, double scale, int crowdLimit, Attack attack)
-    : port_(port), scale_(scale), crowdLimit_(crowdLimit), attack_(attack) {
+THostileTraffic::THostileTraffic(quint16 port, double scale, int crowdLimit, Traffic traffic)
+    : port_(port), scale_(scale), crowdLimit_(crowdLimit), traffic_(traffic) {
     connect(&noiseTimer_, &QTimer::timeout, this, &THostileTraffic::sendNoise);
 }
 
 void THostileTraffic::start() {
-    if (attack_ != Attack::Mixed) {
+    if (traffic_ == Traffic::Clients) {
         startClients();
+        return;
+    }
+    if (traffic_ != Traffic::Mixed) {
         startAttack();
         return;
     }
@@ -316,25 +322,26 @@ void THostileTraffic::startAttack() {
     const auto scaled = [this](int count) {
         return std::min(crowdLimit_, static_cast<int>(count * scale_));
     };
-    switch (attack_) {
-        case Attack::IdHeaders:
+    switch (traffic_) {
+        case Traffic::IdHeaders:
             record_.crowd = scaled(kIdHeaderConnections);
             for (int connection = 0; connection < record_.crowd; ++connection) {
                 keepOpen(host(7, 1 + connection % kIdHeaderAddresses), "\x03id\x04=");
             }
             break;
-        case Attack::Reconnecting:
+        case Traffic::Reconnecting:
             record_.crowd = scaled(kReconnecting);
             for (int connection = 0; connection < record_.crowd; ++connection) {
                 keepOpen(host(8, 1 + connection % kReconnectingAddresses), {});
             }
             break;
-        case Attack::Churn:
-            for (int lane = 0; lane < kChurnFromNewAddressesLanes; ++lane) {
-                churnFromNewAddresses();
-            }
+        case Traffic::Churn:
+            connect(&churnTimer_, &QTimer::timeout, this,
+                    [this, burst = scaled(kChurnBurst)] { churnFromNewAddresses(burst); });
+            churnTimer_.start(kChurnInterval);
             break;
-        case Attack::Mixed:
+        case Traffic::Mixed:
+        case Traffic::Clients:
             break;
     }
 }
@@ -349,29 +356,25 @@ void THostileTraffic::keepOpen(const QHostAddress& from, const QByteArray& greet
         socket->disconnect(this);
         socket->deleteLater();
         ++record_.churned;
-        if (partsRunning_ > 0) {
-            QTimer::singleShot(0, this, [this, from, greeting] { keepOpen(from, greeting); });
-        }
+        QTimer::singleShot(0, this, [this, from, greeting] { keepOpen(from, greeting); });
     };
     connect(socket, &QTcpSocket::disconnected, this, again);
     connect(socket, &QTcpSocket::errorOccurred, this, again);
 }
 
 // Every connection from an address not used before, closed as soon as it is up.
-void THostileTraffic::churnFromNewAddresses() {
-    if (partsRunning_ == 0) {
-        return;
+void THostileTraffic::churnFromNewAddresses(int burst) {
+    for (int connection = 0; connection < burst; ++connection) {
+        QTcpSocket* socket = open(QHostAddress(kFirstNewAddress + newAddress_++ % kNewAddresses));
+        const auto close = [this, socket] {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+            ++record_.churned;
+        };
+        connect(socket, &QTcpSocket::connected, this, close);
+        connect(socket, &QTcpSocket::errorOccurred, this, close);
     }
-    QTcpSocket* socket = open(QHostAddress(kFirstNewAddress + newAddress_++ % kNewAddresses));
-    const auto next = [this, socket] {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        ++record_.churned;
-        QTimer::singleShot(0, this, [this] { churnFromNewAddresses(); });
-    };
-    connect(socket, &QTcpSocket::connected, this, next);
-    connect(socket, &QTcpSocket::errorOccurred, this, next);
 }
 
 // The classroom through the program's own client, each run of its own length.

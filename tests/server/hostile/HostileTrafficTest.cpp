@@ -115,17 +115,40 @@ protected:
                          });
     }
 
-    Expected play(const QString& attack) {
-        QProcess traffic;
-        traffic.start(
+    void start(QProcess& process, const QString& traffic) const {
+        process.start(
             QStringLiteral(QUILMAR_HOSTILE_TRAFFIC),
-            {QString::number(listener_.port()), QStringLiteral(QUILMAR_HOSTILE_SCALE), attack});
-        EXPECT_TRUE(traffic.waitForStarted());
+            {QString::number(listener_.port()), QStringLiteral(QUILMAR_HOSTILE_SCALE), traffic});
+        EXPECT_TRUE(process.waitForStarted());
+    }
+
+    static QByteArray outputOf(QProcess& process) {
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return traffic.state() == QProcess::NotRunning; }, kTrafficMs));
-        EXPECT_EQ(traffic.exitCode(), 0) << traffic.readAllStandardError().toStdString();
+            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kTrafficMs));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    }
+
+    Expected settle(const QByteArray& output) const {
         EXPECT_TRUE(QTest::qWaitFor([&] { return listener_.connectionCount() == 0; }, kSettleMs));
-        return parse(traffic.readAllStandardOutput());
+        return parse(output);
+    }
+
+    Expected playMixed() {
+        QProcess traffic;
+        start(traffic, QStringLiteral("mixed"));
+        return settle(outputOf(traffic));
+    }
+
+    // The attack from a process of its own, as from other hosts, until the classroom is done.
+    Expected playBeside(const QString& attack) {
+        QProcess attacker;
+        start(attacker, attack);
+        QProcess classroom;
+        start(classroom, QStringLiteral("clients"));
+        const QByteArray expected = outputOf(classroom);
+        attacker.closeWriteChannel();
+        return settle(expected + outputOf(attacker));
     }
 
     // Every row as the messages the server had to apply leave it.
@@ -177,7 +200,7 @@ void print(const char* traffic, const Expected& expected, const Delays& delays,
 }
 
 TEST_F(HostileTrafficTest, StationsAreServedExactlyAndInTimeWhateverElseArrives) {
-    const Expected expected = play(QStringLiteral("mixed"));
+    const Expected expected = playMixed();
     ASSERT_FALSE(expected.ids.isEmpty());
 
     // Every id got exactly its own messages, whole and in order, and nothing else did.
@@ -193,15 +216,16 @@ TEST_F(HostileTrafficTest, StationsAreServedExactlyAndInTimeWhateverElseArrives)
 }
 
 // An attack on the limits of connections, beside 30 stations running through the program's own
-// monitor client: each station delivers every message of its run, in order (a station that
-// connected again repeats its start and latest progress), and ends with its exact row.
+// monitor client in a process of their own: each station delivers every message of its run, in
+// order (a station that connected again repeats its start and latest progress), and ends with its
+// exact row.
 class HostileAttackTest : public HostileTrafficTest,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HostileAttackTest, EveryStationDeliversEveryMessageAndEndsWithItsExactRow) {
     const qint64 idleKiB = memoryKiB("VmRSS:");
     forgetPeakMemory();
-    const Expected expected = play(QString::fromLatin1(GetParam()));
+    const Expected expected = playBeside(QString::fromLatin1(GetParam()));
     ASSERT_EQ(expected.ids.size(), 30);
     const qint64 peakKiB = peakMemoryKiB();
 

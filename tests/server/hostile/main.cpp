@@ -3,16 +3,18 @@
 //   crowd N / churned N           how many idle connections were opened, how many churned
 //   expect <id> <message>         a message the server must apply, in order per id (hex)
 //   sent <message> <nanoseconds>  when a well-behaved station's message left (steady clock)
-// Usage: hostile-traffic PORT [SCALE [ATTACK]], ATTACK one of mixed (the default), id-headers,
-// reconnecting and churn.
+// Usage: hostile-traffic PORT [SCALE [TRAFFIC]], TRAFFIC one of mixed (the default),
+// clients, id-headers, reconnecting and churn (an attack prints once its input closes).
 
 #include "HostileTraffic.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,18 +53,23 @@ void print(const quilmar::test::TrafficRecord& record) {
     }
 }
 
-std::optional<quilmar::test::Attack> attackNamed(const QString& name) {
-    using quilmar::test::Attack;
-    const std::pair<const char*, Attack> attacks[] = {{"mixed", Attack::Mixed},
-                                                      {"id-headers", Attack::IdHeaders},
-                                                      {"reconnecting", Attack::Reconnecting},
-                                                      {"churn", Attack::Churn}};
-    for (const auto& [attackName, attack] : attacks) {
-        if (name == QLatin1String(attackName)) {
-            return attack;
+std::optional<quilmar::test::Traffic> trafficNamed(const QString& name) {
+    using quilmar::test::Traffic;
+    const std::pair<const char*, Traffic> traffics[] = {{"mixed", Traffic::Mixed},
+                                                        {"clients", Traffic::Clients},
+                                                        {"id-headers", Traffic::IdHeaders},
+                                                        {"reconnecting", Traffic::Reconnecting},
+                                                        {"churn", Traffic::Churn}};
+    for (const auto& [trafficName, traffic] : traffics) {
+        if (name == QLatin1String(trafficName)) {
+            return traffic;
         }
     }
     return std::nullopt;
+}
+
+bool isAttack(quilmar::test::Traffic traffic) {
+    return traffic != quilmar::test::Traffic::Mixed && traffic != quilmar::test::Traffic::Clients;
 }
 
 }  // namespace
@@ -73,19 +80,29 @@ int main(int argc, char** argv) {
     bool valid = arguments.size() >= 2;
     const quint16 port = valid ? arguments[1].toUShort(&valid) : 0;
     const double scale = arguments.size() >= 3 ? arguments[2].toDouble() : 1.0;
-    const std::optional<quilmar::test::Attack> attack =
-        attackNamed(arguments.size() >= 4 ? arguments[3] : QStringLiteral("mixed"));
-    if (!valid || scale <= 0 || !attack.has_value()) {
-        std::fputs("Usage: hostile-traffic PORT [SCALE [mixed|id-headers|reconnecting|churn]]\n",
-                   stderr);
+    const std::optional<quilmar::test::Traffic> kind =
+        trafficNamed(arguments.size() >= 4 ? arguments[3] : QStringLiteral("mixed"));
+    if (!valid || scale <= 0 || !kind.has_value()) {
+        std::fputs(
+            "Usage: hostile-traffic PORT [SCALE [mixed|clients|id-headers|reconnecting|churn]]\n",
+            stderr);
         return 2;
     }
-    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections(), *attack);
+    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections(), *kind);
     QObject::connect(&traffic, &quilmar::test::THostileTraffic::finished, [&] {
         QTimer::singleShot(kSettle, [&] {
             print(traffic.record());
             QCoreApplication::quit();
         });
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(isAttack(*kind));
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (read(STDIN_FILENO, &byte, 1) <= 0) {
+            print(traffic.record());
+            QCoreApplication::quit();
+        }
     });
     QTimer::singleShot(kGiveUp, [] {
         std::fputs("hostile-traffic: not done in time\n", stderr);
