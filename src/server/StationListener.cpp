@@ -46,11 +46,7 @@ TStationListener::TStationListener(ListenerLimits limits, QObject* parent)
     memoryTimer_.setInterval(kQuietBeforeGivingBack);
     connect(&memoryTimer_, &QTimer::timeout, this, &giveFreedMemoryBack);
     server_.setMaxPendingConnections(kTakenPerTurn);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        if (!std::exchange(takeScheduled_, true)) {
-            QTimer::singleShot(0, this, &TStationListener::acceptConnections);
-        }
-    });
+    connect(&server_, &QTcpServer::newConnection, this, &TStationListener::acceptConnections);
     connect(&server_, &QTcpServer::acceptError, this, &TStationListener::acceptFailed);
 }
 
@@ -72,10 +68,17 @@ void TStationListener::close() {
     qDeleteAll(open);
 }
 
+// The connections beyond a turn's batch wait in Qt's queue, which stops accepting from the
+// system once it holds a batch, until the next turn takes them.
 void TStationListener::acceptConnections() {
-    takeScheduled_ = false;
-    sweptThisTurn_ = false;
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (takenThisTurn_ < kTakenPerTurn) {
+        QTcpSocket* socket = server_.nextPendingConnection();
+        if (socket == nullptr) {
+            return;
+        }
+        if (takenThisTurn_++ == 0) {
+            QTimer::singleShot(0, this, &TStationListener::beginTurn);
+        }
         if (const std::optional<ServerProblem> refused = refusal(*socket)) {
             emit problem(*refused);
             socket->abort();
@@ -84,6 +87,12 @@ void TStationListener::acceptConnections() {
             take(socket);
         }
     }
+}
+
+void TStationListener::beginTurn() {
+    takenThisTurn_ = 0;
+    sweptThisTurn_ = false;
+    acceptConnections();
 }
 
 std::optional<ServerProblem> TStationListener::refusal(const QTcpSocket& socket) {

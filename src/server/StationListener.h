@@ -50,6 +50,7 @@ signals:
 
 private:
     void acceptConnections();
+    void beginTurn();
     std::optional<ServerProblem> refusal(const QTcpSocket& socket);
     bool makeRoom();
     TStationConnection* longestWaiting() const;
@@ -62,7 +63,7 @@ private:
     QTcpServer server_;
     QList<TStationConnection*> connections_;  // in the order they were taken
     QHash<QHostAddress, int> connectionsPerAddress_;
-    bool takeScheduled_ = false;
+    int takenThisTurn_ = 0;
     bool sweptThisTurn_ = false;
     QTimer memoryTimer_;
 };
