@@ -1,6 +1,7 @@
 // Plays hostile traffic against a monitor server on loopback (see THostileTraffic) and, once
 // done, prints what the server should have made of it, one line each:
 //   crowd N / churned N           how many idle connections were opened, how many churned
+//                                 (each left out when none)
 //   expect <id> <message>         a message the server must apply, in order per id (hex)
 //   sent <message> <nanoseconds>  when a well-behaved station's message left (steady clock)
 // Usage: hostile-traffic PORT [SCALE [TRAFFIC]], TRAFFIC one of mixed (the default),
@@ -42,7 +43,13 @@ int roomForConnections() {
 
 void print(const quilmar::test::TrafficRecord& record) {
     QTextStream out(stdout);
-    out << "crowd " << record.crowd << "\nchurned " << record.churned << '\n';
+    // The classroom alone opens no crowd and churns nothing.
+    if (record.crowd > 0) {
+        out << "crowd " << record.crowd << '\n';
+    }
+    if (record.churned > 0) {
+        out << "churned " << record.churned << '\n';
+    }
     for (const QByteArray& id : record.ids) {
         for (const QByteArray& message : record.expected.value(id)) {
             out << "expect " << id.toHex() << ' ' << message.toHex() << '\n';
