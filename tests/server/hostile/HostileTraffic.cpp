@@ -317,7 +317,7 @@ void THostileTraffic::stationStep(QTcpSocket* socket, const QByteArrayList& mess
                        [this, socket, messages, next] { stationStep(socket, messages, next + 1); });
 }
 
-// Bare id headers or silent connections, each opened again whenever it is closed.
+// An attack on the limits of connections; it goes on until the process is told to stop.
 void THostileTraffic::startAttack() {
     const auto scaled = [this](int count) {
         return std::min(crowdLimit_, static_cast<int>(count * scale_));
@@ -377,7 +377,8 @@ void THostileTraffic::churnFromNewAddresses(int burst) {
     }
 }
 
-// The classroom through the program's own client, each run of its own length.
+// The classroom through the program's own client, each run of its own length; all from
+// 127.0.0.1, as the client does not choose its address.
 void THostileTraffic::startClients() {
     for (int station = 0; station < kStations; ++station) {
         const QByteArray id = "CLIENT-" + QByteArray::number(station);
