@@ -2,6 +2,7 @@
 
 #include "server/StationTable.h"
 
+#include <QHostAddress>
 #include <QString>
 
 #include <chrono>
@@ -17,19 +18,47 @@ inline constexpr quint16 kMonitorPort = 32980;
 QString InProgressStatus(int inProgress);
 QString OverallProgressStatus(qint64 overallProgress);
 
-// What the operator reads when a station's message could not be applied.
-QString MessageFailureText(const QByteArray& stationId, const MessageFailure& failure);
+// The kinds of problem the operator is told about, each counted on its own.
+enum class ProblemKind {
+    StationNotAdded,
+    MessageNotApplied,
+    ConnectionRefused,
+    AddressLimit,
+    ConnectionEvicted,
+    NoMessageClosed,
+    BytesSkipped,
+    ValuesCut,
+    MessageDropped,
+    AcceptFailed,
+};
+
+struct ServerProblem {
+    ProblemKind kind;
+    QString source;  // the station or the address it came from
+    QString text;    // the whole story of this one problem
+};
+
+// "Отклонено подключений" and the like: what a count of one kind counts.
+QString ProblemKindText(ProblemKind kind);
+
+// Where a connection comes from.
+struct Peer {
+    QHostAddress address;
+    quint16 port = 0;
+};
 
 // Shown once until the table is cleared: the table is full, so new stations are left out.
-QString RowLimitText(const QByteArray& stationId, int rows);
+ServerProblem RowLimitProblem(const QByteArray& stationId, int rows);
+ServerProblem MessageFailureProblem(const QByteArray& stationId, const MessageFailure& failure);
 
-QString ConnectionRefusedText(const QString& peer, int openConnections);
-QString AddressLimitText(const QString& peer, int openFromAddress);
-QString NoIdClosedText(const QString& peer, std::chrono::milliseconds waited);
-QString BytesSkippedText(const QString& peer);
-QString ValuesCutText(const QByteArray& stationId);
-QString MessageDroppedText(const QByteArray& stationId);
-QString AcceptFailedText(const QString& reason);
+ServerProblem ConnectionRefusedProblem(const Peer& peer, int openConnections);
+ServerProblem AddressLimitProblem(const Peer& peer, int openFromAddress);
+ServerProblem EvictedProblem(const Peer& peer);
+ServerProblem NoMessageClosedProblem(const Peer& peer, std::chrono::milliseconds waited);
+ServerProblem BytesSkippedProblem(const Peer& peer);
+ServerProblem ValuesCutProblem(const QByteArray& stationId);
+ServerProblem MessageDroppedProblem(const QByteArray& stationId);
+ServerProblem AcceptFailedProblem(const QString& reason);
 
 QString ListenFailureText(quint16 port, bool addressInUse, const QString& reason);
 QString ReportWriteFailureText(const QString& path, const QString& reason);

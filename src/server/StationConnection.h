@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ServerTexts.h"
 #include "server/StationStream.h"
 
 #include <QObject>
@@ -12,12 +13,13 @@ class QTcpSocket;
 
 namespace quilmar {
 
-// The station's address and port, as the operator sees them in reports of problems.
-QString PeerText(const QAbstractSocket& socket);
+// An IPv4 station's address is plain IPv4, also where the server listens on IPv6 as well.
+Peer PeerOf(const QAbstractSocket& socket);
 
 struct ConnectionTimeouts {
-    // A connection that has sent no id header by then is not a station.
-    std::chrono::milliseconds firstId{std::chrono::seconds(10)};
+    // A connection that has delivered no whole message by then is not a station, whatever
+    // it sent.
+    std::chrono::milliseconds firstMessage{std::chrono::seconds(10)};
     // A message still not whole by then never will be.
     std::chrono::milliseconds wholeMessage{std::chrono::seconds(30)};
 };
@@ -34,11 +36,22 @@ public:
     // Reads what arrived before the owner connected to the signals.
     void start();
 
-    QString peer() const { return peer_; }
+    // Reads what the system already holds for this connection, without waiting for the
+    // event loop, so a station's message or its close counts before the connection is
+    // judged; closed() follows when the station has gone.
+    void readWaiting();
+
+    // A whole message has come, so the connection is a station's.
+    bool hasDelivered() const { return delivered_; }
+
+    // Closes the connection to make room for another one.
+    void evict();
+
+    const Peer& peer() const { return peer_; }
 
 signals:
     void messageReceived(const QByteArray& message);
-    void problem(const QString& text);
+    void problem(const quilmar::ServerProblem& problem);
     // The connection is over; the owner may delete it.
     void closed();
 
@@ -47,16 +60,17 @@ private:
     void report(const StationStream::Output& output);
     void followMessage();
     void dropMessage();
-    void closeWithoutId();
+    void closeFor(const ServerProblem& problem);
     void finish();
     void stop();
 
     QTcpSocket* socket_;
-    QString peer_;
+    Peer peer_;
     StationStream stream_;
-    QTimer firstIdTimer_;
+    QTimer firstMessageTimer_;
     QTimer wholeMessageTimer_;
     int timedMessage_ = 0;  // the message the whole-message timer runs for
+    bool delivered_ = false;
     bool finished_ = false;
 };
 

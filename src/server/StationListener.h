@@ -6,6 +6,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
+
+#include <optional>
 
 namespace quilmar {
 
@@ -20,8 +23,10 @@ struct ListenerLimits {
 };
 
 // Listens for the stations on every local address and hands on each message they send, in
-// the order of arrival. Connections are bounded in number, in all and per remote address;
-// problems of single connections are reported as texts and never stop the listener.
+// the order of arrival. Connections are bounded in number, in all and per remote address.
+// At the bound a newcomer takes the place of the connection that has waited longest without
+// delivering a whole message; only when every open connection has delivered one is the
+// newcomer refused. Problems of single connections are reported and never stop the listener.
 class TStationListener : public QObject {
     Q_OBJECT
 
@@ -41,19 +46,26 @@ public:
 
 signals:
     void messageReceived(const QByteArray& message);
-    void problem(const QString& text);
+    void problem(const quilmar::ServerProblem& problem);
 
 private:
     void acceptConnections();
-    bool refused(QTcpSocket& socket);
+    void beginTurn();
+    std::optional<ServerProblem> refusal(const QTcpSocket& socket);
+    bool makeRoom();
+    TStationConnection* longestWaiting() const;
+    bool sweepClosed();
     void take(QTcpSocket* socket);
     void acceptFailed();
     void forget(TStationConnection* connection);
 
     const ListenerLimits limits_;
     QTcpServer server_;
-    QHash<TStationConnection*, QHostAddress> connections_;
+    QList<TStationConnection*> connections_;  // in the order they were taken
     QHash<QHostAddress, int> connectionsPerAddress_;
+    int takenThisTurn_ = 0;
+    bool sweptThisTurn_ = false;
+    QTimer memoryTimer_;
 };
 
 // Lets the process hold every connection the listener accepts (where the system's default

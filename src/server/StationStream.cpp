@@ -24,6 +24,9 @@ StationStream::Output StationStream::feed(QByteArrayView bytes) {
             case State::Seeking:
                 at = seek(bytes, at, output);
                 break;
+            case State::AfterStart:
+                readAfterStart(bytes[at++], output);
+                break;
             case State::Header:
                 readHeaderByte(bytes[at++], output);
                 break;
@@ -32,6 +35,7 @@ StationStream::Output StationStream::feed(QByteArrayView bytes) {
                 break;
         }
     }
+    handOnStart(output);
     return output;
 }
 
@@ -78,8 +82,38 @@ void StationStream::readHeaderByte(char byte, Output& output) {
     }
 }
 
+// The 0x03 after the start message's truenum value either closed it (then another 0x03
+// begins the next message) or begins its finish header.
+void StationStream::readAfterStart(char byte, Output& output) {
+    header_ = QByteArray(1, kFieldStart);
+    state_ = State::Header;
+    if (byte == kFieldStart) {
+        startOpen_ = false;
+        handOnStart(output);
+    } else {
+        readHeaderByte(byte, output);
+    }
+}
+
+void StationStream::handOnStart(Output& output) {
+    if (startPending_) {
+        startPending_ = false;
+        handOn(output);
+    }
+}
+
 void StationStream::headerRead(Output& output) {
     const QByteArrayView name = QByteArrayView(header_).sliced(1, header_.size() - 2);
+    if (startOpen_ && name == kFields[kStartFields]) {
+        startOpen_ = false;
+        startPending_ = false;
+        fieldCount_ = static_cast<int>(kFields.size());
+        inMessage_ = true;
+        state_ = State::Value;
+        return;
+    }
+    startOpen_ = false;
+    handOnStart(output);
     if (name == kFields[0]) {
         if (inMessage_) {
             output.skipped = true;  // the message before stopped short
@@ -125,15 +159,27 @@ void StationStream::valueRead(Output& output) {
         state_ = State::Header;
         return;
     }
+    inMessage_ = false;
+    if (fieldCount_ == kStartFields) {
+        startOpen_ = true;
+        startPending_ = true;
+        state_ = State::AfterStart;
+        return;
+    }
+    handOn(output);
+    state_ = State::Seeking;
+}
+
+void StationStream::handOn(Output& output) {
     output.messages.append(wireForm());
     if (cut_) {
         output.cutStations.append(values_[0]);
     }
-    inMessage_ = false;
-    state_ = State::Seeking;
 }
 
 void StationStream::passOver(Output& output) {
+    startOpen_ = false;
+    handOnStart(output);
     output.skipped = true;
     inMessage_ = false;
     state_ = State::Seeking;

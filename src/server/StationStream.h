@@ -11,7 +11,9 @@ namespace quilmar {
 // Cuts the bytes arriving on one station's connection into whole messages, as the protocol
 // itself marks their ends: the first message of a connection is the start message, whole at
 // the 0x03 after its truenum value; every later one is whole at the 0x03 after its finish
-// value. Fields must come in the protocol's order. Anything else (bytes before an id header,
+// value. A first message that goes on with a finish field is handed on again with it, so a
+// connection whose only message ends a run shows the run ended. Fields must come in the
+// protocol's order. Anything else (bytes before an id header,
 // an unknown field, a field out of order) is passed over up to the next id header. However
 // the bytes were split between reads, a message is handed on once, whole, and never in part.
 class StationStream {
@@ -40,9 +42,12 @@ public:
     QByteArray dropMessage();
 
 private:
-    enum class State { Seeking, Header, Value };
+    enum class State { Seeking, AfterStart, Header, Value };
 
     qsizetype seek(QByteArrayView bytes, qsizetype at, Output& output);
+    void readAfterStart(char byte, Output& output);
+    void handOnStart(Output& output);
+    void handOn(Output& output);
     void readHeaderByte(char byte, Output& output);
     qsizetype readValue(QByteArrayView bytes, qsizetype at, Output& output);
     void headerRead(Output& output);
@@ -54,7 +59,9 @@ private:
     State state_ = State::Seeking;
     QByteArray header_;  // the header read so far, from its 0x03
     bool inMessage_ = false;
-    int fieldCount_ = 0;  // of the message begun: the start message has no finish field
+    int fieldCount_ = 0;         // of the message begun: the start message has no finish field
+    bool startOpen_ = false;     // the start message is whole, yet a finish field may follow
+    bool startPending_ = false;  // the start message is whole but not handed on yet
     bool cut_ = false;
     int field_ = 0;
     int messagesBegun_ = 0;

@@ -5,6 +5,8 @@
 #include <QHostInfo>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace quilmar {
 namespace {
 
@@ -37,6 +39,7 @@ MonitorClient::MonitorClient(RunFigures currentRun, QObject* parent)
 
 MonitorClient::~MonitorClient() {
     if (socket_ != nullptr) {
+        socket_->disconnect(this);  // the end of the program is no lost connection
         socket_->abort();
     }
 }
@@ -46,39 +49,74 @@ void MonitorClient::open(const QByteArray& host, int port) {
     if (host.isEmpty() || port <= 0 || port > 65535) {
         return;
     }
-    socket_ = new QTcpSocket(this);
-    connect(socket_, &QTcpSocket::connected, this, &MonitorClient::announce);
-    // An error only ends the connection; no one is told.
-    QTcpSocket* socket = socket_;
-    connect(socket, &QTcpSocket::errorOccurred, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    socket_->connectToHost(FromCp1251(host), static_cast<quint16>(port));
-    announce_ = socket_ != nullptr && socket_->state() != QAbstractSocket::UnconnectedState;
+    host_ = FromCp1251(host);
+    port_ = static_cast<quint16>(port);
+    connectToServer();
+}
+
+void MonitorClient::connectToServer() {
+    auto* socket = new QTcpSocket(this);
+    socket_ = socket;
+    connect(socket, &QTcpSocket::connected, this, &MonitorClient::announce);
+    // An error or the server's close only ends the connection; no one is told.
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { lose(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { lose(socket); });
+    socket->connectToHost(host_, port_);
+    if (socket_ == socket) {
+        announce_ = socket->state() != QAbstractSocket::UnconnectedState;
+    }
 }
 
 void MonitorClient::announce() {
     if (announce_) {
-        send(StartMessage(currentRun_()));
+        socket_->write(StartMessage(currentRun_()));
+        if (!latest_.isEmpty()) {
+            socket_->write(latest_);
+        }
     }
     announce_ = false;
 }
 
-void MonitorClient::sendProgress(const MonitorRun& run) {
+void MonitorClient::sendProgress(const MonitorRun& run) { deliver(ProgressMessage(run)); }
+
+void MonitorClient::sendAbort(const MonitorRun& run) { deliver(AbortMessage(run)); }
+
+// A message that finds the connection lost goes out on a new one, after the start message.
+void MonitorClient::deliver(const QByteArray& message) {
+    if (host_.isEmpty()) {
+        return;
+    }
+    latest_ = message;
+    mayRetry_ = true;
     if (isOpen()) {
-        send(ProgressMessage(run));
+        socket_->write(message);
+    } else if (socket_ == nullptr) {
+        mayRetry_ = false;
+        connectToServer();
     }
 }
 
-void MonitorClient::sendAbort(const MonitorRun& run) {
-    if (isOpen()) {
-        send(AbortMessage(run));
+// The latest message may have gone down with the connection, so one new attempt follows at
+// once when this message has had none yet.
+void MonitorClient::lose(QTcpSocket* socket) {
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (socket_ != socket) {
+        return;
+    }
+    socket_.clear();
+    announce_ = false;
+    if (std::exchange(mayRetry_, false)) {
+        connectToServer();
     }
 }
 
 void MonitorClient::close() {
     announce_ = false;
+    host_.clear();
+    latest_.clear();
+    mayRetry_ = false;
     if (socket_ == nullptr) {
         return;
     }
@@ -98,7 +136,5 @@ void MonitorClient::close() {
 bool MonitorClient::isOpen() const {
     return socket_ != nullptr && socket_->state() == QAbstractSocket::ConnectedState;
 }
-
-void MonitorClient::send(const QByteArray& message) { socket_->write(message); }
 
 }  // namespace quilmar

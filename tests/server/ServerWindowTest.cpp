@@ -209,10 +209,13 @@ TEST_F(ServerWindowTest, AMessageThatCannotBeAppliedIsReportedInTheStatusBarOnly
     ASSERT_TRUE(QTest::qWaitFor([&] { return !receiving(); }, kWaitMs));
     window_.applyMessage(StationMessage("PC-07", {"1", "0", "1", "true"}));
 
-    const QString problem = panel("cStatusPanelProblem");
-    EXPECT_TRUE(problem.contains(QStringLiteral("«PC-07»"))) << problem.toStdString();
-    EXPECT_TRUE(problem.contains(QStringLiteral("qtotal"))) << problem.toStdString();
-    EXPECT_TRUE(problem.startsWith(QStringLiteral("09:05:07 ")));
+    EXPECT_EQ(panel("cStatusPanelProblem"),
+              QStringLiteral("Не применено сообщений: 1 (последнее: «PC-07»)"));
+    const QString problem = child<QLabel>(window_, "cStatusPanelProblem")->toolTip();
+    EXPECT_TRUE(
+        problem.contains(QStringLiteral("09:05:07 Сообщение станции «PC-07» не применено: "
+                                        "qtotal = 0")))
+        << problem.toStdString();
     EXPECT_TRUE(prompts_.shown().isEmpty());
     EXPECT_EQ(grid()->model()->rowCount(), 2) << "the new row stays";
     EXPECT_EQ(panel("cStatusPanelProgress"), QStringLiteral("Общий прогресс: 50%"))
@@ -222,6 +225,17 @@ TEST_F(ServerWindowTest, AMessageThatCannotBeAppliedIsReportedInTheStatusBarOnly
     window_.applyMessage(StationMessage("PC-07", {"4", "4", "1", "true"}));
     EXPECT_EQ(panel("cStatusPanelProgress"), QStringLiteral("Общий прогресс: 75%"));
     EXPECT_TRUE(receiving());
+}
+
+// A workstation that connected again only for its last message: its run has ended.
+TEST_F(ServerWindowTest, AConnectionWhoseOnlyMessageEndsTheRunShowsItFinished) {
+    test::TestStation station(listener_.port());
+    station.send(StationMessage("PC-03", {"8", "8", "6", "true"}));
+    station.socket().disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->model()->rowCount() == 1; }, kWaitMs));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("8"));
+    EXPECT_EQ(paintedIn(0, 2), QColor(113, 222, 255));
+    EXPECT_EQ(panel("cStatusPanelInProgress"), QStringLiteral("В процессе тестирования: 0"));
 }
 
 // A classroom's worth of broken and malicious bytes: the window goes on and raises no dialog.
@@ -252,8 +266,9 @@ TEST_F(ServerWindowTest, AFloodOfBadBytesNeverStopsTheServer) {
         },
         kWaitMs));
     EXPECT_TRUE(prompts_.shown().isEmpty());
-    EXPECT_LE(child<QLabel>(window_, "cStatusPanelProblem")->toolTip().count(QLatin1Char('\n')), 19)
-        << "the list of problems stays short";
+    const QString problems = child<QLabel>(window_, "cStatusPanelProblem")->toolTip();
+    EXPECT_LE(problems.split(QStringLiteral("\n\n")).last().count(QLatin1Char('\n')), 19)
+        << "the list of problems in full stays short";
 }
 
 // Bare id headers begin messages that never end: they make no row and hold no one up.
@@ -270,6 +285,29 @@ TEST_F(ServerWindowTest, BareIdHeadersMakeNoRowAndDelayNoStation) {
     QTest::qWait(100);
     EXPECT_EQ(grid()->model()->rowCount(), 1);
     EXPECT_EQ(cell(0, 1), QStringLiteral("GOOD"));
+}
+
+// After an attack the operator still sees what it did, however many other problems came
+// after it.
+TEST_F(ServerWindowTest, TheProblemPanelCountsEachKindWithWhereItLastCameFrom) {
+    for (int refused = 0; refused < 2976; ++refused) {
+        const QHostAddress from(
+            QStringLiteral("127.1.%1.%2").arg(refused / 250).arg(refused % 250 + 1));
+        emit listener_.problem(ConnectionRefusedProblem({from, 40000}, 1024));
+    }
+    emit listener_.problem(ConnectionRefusedProblem({QHostAddress("127.1.3.7"), 40001}, 1024));
+    for (int dropped = 0; dropped < 30; ++dropped) {
+        emit listener_.problem(MessageDroppedProblem("PC-" + QByteArray::number(dropped)));
+    }
+    const QString expected[] = {
+        QStringLiteral("Не пришло целиком сообщений: 30 (последнее: «PC-29»)"),
+        QStringLiteral("Отклонено подключений: 2977 (последнее: 127.1.3.7)"),
+    };
+    const auto* problems = child<QLabel>(window_, "cStatusPanelProblem");
+    EXPECT_TRUE(problems->toolTip().startsWith(expected[0] + u'\n' + expected[1] + u'\n'))
+        << problems->toolTip().toStdString();
+    window_.resize(1600, 640);
+    EXPECT_EQ(problems->text(), expected[0] + QStringLiteral("; ") + expected[1]);
 }
 
 TEST_F(ServerWindowTest, AFullTableRefusesNewStationsAndSaysSoOnce) {

@@ -55,6 +55,34 @@ TEST(StationStreamTest, MessagesSplitAnywhereAreHandedOnOnceWholeInOrder) {
     EXPECT_EQ(feedAll(stream, bytes).messages, (QByteArrayList{kStart, kProgress, kLast}));
 }
 
+// A station that connects only to send its last message (its first connection was lost)
+// must still show the run ended, however the bytes were split.
+TEST(StationStreamTest, AFirstMessageWithAFinishFieldIsHandedOnWithIt) {
+    const QByteArray startPart =
+        kLast.left(kLast.indexOf("\x03"
+                                 "finish"));
+    const QByteArray startForm = startPart + '\x03';
+    for (qsizetype split = 0; split <= kLast.size(); ++split) {
+        SCOPED_TRACE(split);
+        StationStream stream;
+        const StationStream::Output output =
+            feedAll(stream, {kLast.left(split), kLast.mid(split) + kProgress});
+        const bool startAlone = split > startPart.size() && split <= startPart.size() + 8;
+        const QByteArrayList expected = startAlone ? QByteArrayList{startForm, kLast, kProgress}
+                                                   : QByteArrayList{kLast, kProgress};
+        EXPECT_EQ(output.messages, expected);
+        EXPECT_FALSE(output.skipped);
+    }
+}
+
+TEST(StationStreamTest, AStartMessageFollowedByAnythingButFinishStaysAStartMessage) {
+    StationStream stream;
+    const StationStream::Output output =
+        feedAll(stream, {kStart, "\x03qnum\x04=1\x03" + kProgress});
+    EXPECT_EQ(output.messages, (QByteArrayList{kStart, kProgress}));
+    EXPECT_TRUE(output.skipped);
+}
+
 struct OffProtocolCase {
     const char* what;
     QByteArray bytes;

@@ -40,7 +40,6 @@ constexpr QPoint kImageState(504, 1);
 constexpr QSize kImageStateSize(17, 17);
 constexpr int kSizeGripRoom = 16;
 constexpr int kMinimumAutoWidth = 20;
-constexpr int kProblemsKept = 20;
 constexpr std::chrono::milliseconds kReceiveIndicatorTime{200};
 
 // A 600 dpi page makes the print's pixel sizes a comfortable 10-point row.
@@ -212,7 +211,7 @@ void TfrmMain::layoutControls() {
     }
     cStatusPanelProblem_->setGeometry(left, 0, std::max(0, width - left - kSizeGripRoom),
                                       kStatusBarHeight);
-    showLatestProblem();
+    showProblems();
     cProgressBarTotal_->raise();
     cImageState0_->raise();
     cImageState1_->raise();
@@ -264,12 +263,13 @@ void TfrmMain::applyMessage(const QByteArray& message) {
     const ApplyOutcome outcome = model_->applyMessage(message);
     if (outcome.refused) {
         if (outcome.firstRefusal) {
-            showProblem(RowLimitText(outcome.stationId, static_cast<int>(table().rows().size())));
+            showProblem(
+                RowLimitProblem(outcome.stationId, static_cast<int>(table().rows().size())));
         }
         return;
     }
     if (outcome.failure.has_value()) {
-        showProblem(MessageFailureText(outcome.stationId, *outcome.failure));
+        showProblem(MessageFailureProblem(outcome.stationId, *outcome.failure));
         return;
     }
     showReceiving();
@@ -297,25 +297,24 @@ void TfrmMain::showTotals() {
 }
 
 // Problems go to the status bar, never into a message box: a flood of bad messages must not
-// bury the window under dialogs.
-void TfrmMain::showProblem(const QString& text) {
-    const QString line = clock_().time().toString(QStringLiteral("HH:mm:ss ")) + text;
-    problems_.prepend(line);
-    if (problems_.size() > kProblemsKept) {
-        problems_.removeLast();
-    }
-    cStatusPanelProblem_->setToolTip(problems_.join(QLatin1Char('\n')));
-    showLatestProblem();
+// bury the window under dialogs. The panel counts each kind, so what an attack did stays in
+// sight whatever came after it; its hint adds the latest problems in full.
+void TfrmMain::showProblem(const ServerProblem& problem) {
+    problems_.add(problem, clock_().time());
+    showProblems();
 }
 
-void TfrmMain::showLatestProblem() {
+void TfrmMain::showProblems() {
     if (problems_.isEmpty()) {
         return;
     }
+    const QStringList counts = problems_.kindCounts();
+    cStatusPanelProblem_->setToolTip(counts.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                     problems_.latest().join(QLatin1Char('\n')));
     const int room =
         cStatusPanelProblem_->contentsRect().width() - 2 * cStatusPanelProblem_->indent();
     cStatusPanelProblem_->setText(cStatusPanelProblem_->fontMetrics().elidedText(
-        problems_.first(), Qt::ElideRight, std::max(0, room)));
+        counts.join(QStringLiteral("; ")), Qt::ElideRight, std::max(0, room)));
 }
 
 QList<int> TfrmMain::displayedRows() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ProblemLog.h"
 #include "server/ui/GridPrint.h"
 
 #include <QDateTime>
@@ -65,15 +66,15 @@ private:
     void showReceiving();
     void showIdle();
     void showTotals();
-    void showProblem(const QString& text);
-    void showLatestProblem();
+    void showProblem(const ServerProblem& problem);
+    void showProblems();
 
     TStationListener& listener_;
     PromptService& prompts_;
     ReportClock clock_;
     TStationModel* model_;
     QSortFilterProxyModel* sortedRows_;
-    QStringList problems_;  // the latest first, for the problem panel's hint
+    ProblemLog problems_;
     const GridPrintSettings cGridPrintMain_;
     QTimer cTimerState_;
 

@@ -3,6 +3,7 @@
 #include "MonitorLoad.h"
 #include "StationMessages.h"
 #include "protocol/MonitorMessage.h"
+#include "testing/MonitorClient.h"
 
 #include <QTcpSocket>
 
@@ -34,6 +35,20 @@ constexpr int kStationMessages = 21;  // the start message and one per question
 constexpr int kStationStagger = 250;  // milliseconds between the stations' starts
 constexpr int kShortestPause = 250;
 constexpr int kPauseRange = 500;
+constexpr int kIdHeaderConnections = 1037;
+constexpr int kIdHeaderAddresses = 17;
+constexpr int kReconnecting = 2000;
+constexpr int kReconnectingAddresses = 40;
+// Each second a burst of more connections than the server keeps open, each closed as soon as
+// it is up.
+constexpr int kChurnBurst = 1500;
+constexpr auto kChurnInterval = 1s;
+constexpr quint32 kFirstNewAddress = (127U << 24) | (16U << 16) | 1U;  // 127.16.0.1
+constexpr quint32 kNewAddresses = 1U << 20;
+constexpr int kFewestQuestions = 5;
+constexpr int kQuestionRange = 16;
+// A testing window closes the connection about a second after the last message.
+constexpr auto kCloseAfterLastMessage = 1s;
 
 QHostAddress host(int network, int number) {
     return QHostAddress(QStringLiteral("127.0.%1.%2").arg(network).arg(number));
@@ -91,12 +106,20 @@ QList<Misplaced> misplacedFraming(const QByteArray& id) {
 
 }  // namespace
 
-THostileTraffic::THostileTraffic(quint16 port, double scale, int crowdLimit)
-    : port_(port), scale_(scale), crowdLimit_(crowdLimit) {
+THostileTraffic::THostileTraffic(quint16 port, double scale, int crowdLimit, Traffic traffic)
+    : port_(port), scale_(scale), crowdLimit_(crowdLimit), traffic_(traffic) {
     connect(&noiseTimer_, &QTimer::timeout, this, &THostileTraffic::sendNoise);
 }
 
 void THostileTraffic::start() {
+    if (traffic_ == Traffic::Clients) {
+        startClients();
+        return;
+    }
+    if (traffic_ != Traffic::Mixed) {
+        startAttack();
+        return;
+    }
     startCrowd();
     startFloods();
     startChurn();
@@ -292,6 +315,105 @@ void THostileTraffic::stationStep(QTcpSocket* socket, const QByteArrayList& mess
     const int pause = kShortestPause + static_cast<int>(random_() % kPauseRange);
     QTimer::singleShot(pause, this,
                        [this, socket, messages, next] { stationStep(socket, messages, next + 1); });
+}
+
+// An attack on the limits of connections; it goes on until the process is told to stop.
+void THostileTraffic::startAttack() {
+    const auto scaled = [this](int count) {
+        return std::min(crowdLimit_, static_cast<int>(count * scale_));
+    };
+    switch (traffic_) {
+        case Traffic::IdHeaders:
+            record_.crowd = scaled(kIdHeaderConnections);
+            for (int connection = 0; connection < record_.crowd; ++connection) {
+                keepOpen(host(7, 1 + connection % kIdHeaderAddresses), "\x03id\x04=");
+            }
+            break;
+        case Traffic::Reconnecting:
+            record_.crowd = scaled(kReconnecting);
+            for (int connection = 0; connection < record_.crowd; ++connection) {
+                keepOpen(host(8, 1 + connection % kReconnectingAddresses), {});
+            }
+            break;
+        case Traffic::Churn:
+            connect(&churnTimer_, &QTimer::timeout, this,
+                    [this, burst = scaled(kChurnBurst)] { churnFromNewAddresses(burst); });
+            churnTimer_.start(kChurnInterval);
+            break;
+        case Traffic::Mixed:
+        case Traffic::Clients:
+            break;
+    }
+}
+
+void THostileTraffic::keepOpen(const QHostAddress& from, const QByteArray& greeting) {
+    QTcpSocket* socket = open(from);
+    if (!greeting.isEmpty()) {
+        connect(socket, &QTcpSocket::connected, this,
+                [socket, greeting] { socket->write(greeting); });
+    }
+    const auto again = [this, socket, from, greeting] {
+        socket->disconnect(this);
+        socket->deleteLater();
+        ++record_.churned;
+        QTimer::singleShot(0, this, [this, from, greeting] { keepOpen(from, greeting); });
+    };
+    connect(socket, &QTcpSocket::disconnected, this, again);
+    connect(socket, &QTcpSocket::errorOccurred, this, again);
+}
+
+// Every connection from an address not used before, closed as soon as it is up.
+void THostileTraffic::churnFromNewAddresses(int burst) {
+    for (int connection = 0; connection < burst; ++connection) {
+        QTcpSocket* socket = open(QHostAddress(kFirstNewAddress + newAddress_++ % kNewAddresses));
+        const auto close = [this, socket] {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+            ++record_.churned;
+        };
+        connect(socket, &QTcpSocket::connected, this, close);
+        connect(socket, &QTcpSocket::errorOccurred, this, close);
+    }
+}
+
+// The classroom through the program's own client, each run of its own length; all from
+// 127.0.0.1, as the client does not choose its address.
+void THostileTraffic::startClients() {
+    for (int station = 0; station < kStations; ++station) {
+        const QByteArray id = "CLIENT-" + QByteArray::number(station);
+        const int questions = kFewestQuestions + static_cast<int>(random_() % kQuestionRange);
+        auto run =
+            std::make_shared<MonitorRun>(MonitorRun{id, "Hostile", "Demo", 0, questions, 0, 0});
+        expect(id, StartMessage(*run));
+        auto* client = new MonitorClient([run] { return *run; }, this);
+        ++partsRunning_;
+        QTimer::singleShot(station * kStationStagger, this, [this, client, run] {
+            client->open("127.0.0.1", port_);
+            clientStep(client, run);
+        });
+    }
+}
+
+void THostileTraffic::clientStep(MonitorClient* client, std::shared_ptr<MonitorRun> run) {
+    if (run->shownCount == run->questionCount) {
+        QTimer::singleShot(kCloseAfterLastMessage, this, [this, client] {
+            client->close();
+            partDone();
+        });
+        return;
+    }
+    const int pause = kShortestPause + static_cast<int>(random_() % kPauseRange);
+    QTimer::singleShot(pause, this, [this, client, run] {
+        ++run->shownCount;
+        run->rightCount += static_cast<int>(random_() % 2);
+        run->elapsedSeconds += 1 + static_cast<int>(random_() % 60);
+        const QByteArray message = ProgressMessage(*run);
+        expect(run->stationId, message);
+        record_.sentNs.insert(message, nowNs());
+        client->sendProgress(*run);
+        clientStep(client, run);
+    });
 }
 
 void THostileTraffic::partDone() {

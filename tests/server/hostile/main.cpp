@@ -1,20 +1,26 @@
 // Plays hostile traffic against a monitor server on loopback (see THostileTraffic) and, once
 // done, prints what the server should have made of it, one line each:
 //   crowd N / churned N           how many idle connections were opened, how many churned
+//                                 (each left out when none)
 //   expect <id> <message>         a message the server must apply, in order per id (hex)
 //   sent <message> <nanoseconds>  when a well-behaved station's message left (steady clock)
-// Usage: hostile-traffic PORT [SCALE]
+// Usage: hostile-traffic PORT [SCALE [TRAFFIC]], TRAFFIC one of mixed (the default),
+// clients, id-headers, reconnecting and churn (an attack prints once its input closes).
 
 #include "HostileTraffic.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,7 +43,13 @@ int roomForConnections() {
 
 void print(const quilmar::test::TrafficRecord& record) {
     QTextStream out(stdout);
-    out << "crowd " << record.crowd << "\nchurned " << record.churned << '\n';
+    // The classroom alone opens no crowd and churns nothing.
+    if (record.crowd > 0) {
+        out << "crowd " << record.crowd << '\n';
+    }
+    if (record.churned > 0) {
+        out << "churned " << record.churned << '\n';
+    }
     for (const QByteArray& id : record.ids) {
         for (const QByteArray& message : record.expected.value(id)) {
             out << "expect " << id.toHex() << ' ' << message.toHex() << '\n';
@@ -48,6 +60,25 @@ void print(const quilmar::test::TrafficRecord& record) {
     }
 }
 
+std::optional<quilmar::test::Traffic> trafficNamed(const QString& name) {
+    using quilmar::test::Traffic;
+    const std::pair<const char*, Traffic> traffics[] = {{"mixed", Traffic::Mixed},
+                                                        {"clients", Traffic::Clients},
+                                                        {"id-headers", Traffic::IdHeaders},
+                                                        {"reconnecting", Traffic::Reconnecting},
+                                                        {"churn", Traffic::Churn}};
+    for (const auto& [trafficName, traffic] : traffics) {
+        if (name == QLatin1String(trafficName)) {
+            return traffic;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isAttack(quilmar::test::Traffic traffic) {
+    return traffic != quilmar::test::Traffic::Mixed && traffic != quilmar::test::Traffic::Clients;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,16 +87,29 @@ int main(int argc, char** argv) {
     bool valid = arguments.size() >= 2;
     const quint16 port = valid ? arguments[1].toUShort(&valid) : 0;
     const double scale = arguments.size() >= 3 ? arguments[2].toDouble() : 1.0;
-    if (!valid || scale <= 0) {
-        std::fputs("Usage: hostile-traffic PORT [SCALE]\n", stderr);
+    const std::optional<quilmar::test::Traffic> kind =
+        trafficNamed(arguments.size() >= 4 ? arguments[3] : QStringLiteral("mixed"));
+    if (!valid || scale <= 0 || !kind.has_value()) {
+        std::fputs(
+            "Usage: hostile-traffic PORT [SCALE [mixed|clients|id-headers|reconnecting|churn]]\n",
+            stderr);
         return 2;
     }
-    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections());
+    quilmar::test::THostileTraffic traffic(port, scale, roomForConnections(), *kind);
     QObject::connect(&traffic, &quilmar::test::THostileTraffic::finished, [&] {
         QTimer::singleShot(kSettle, [&] {
             print(traffic.record());
             QCoreApplication::quit();
         });
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(isAttack(*kind));
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (read(STDIN_FILENO, &byte, 1) <= 0) {
+            print(traffic.record());
+            QCoreApplication::quit();
+        }
     });
     QTimer::singleShot(kGiveUp, [] {
         std::fputs("hostile-traffic: not done in time\n", stderr);
