@@ -19,114 +19,165 @@ constexpr double kLowFacility = 0.2;
 constexpr double kHighFacility = 0.9;
 constexpr double kWeakDiscrimination = 0.2;
 
-// One run as the figures need it: the first attempt at every question it showed.
-struct RunAnswers {
-    const ResultLog* log = nullptr;
-    QMap<int, const LoggedAnswer*> first;
-    QHash<int, int> attempts;
-};
-
-RunAnswers runAnswers(const ResultLog& log) {
-    RunAnswers run{&log, {}, {}};
-    for (const LoggedAnswer& answer : log.answers) {
-        if (answer.attempt == 1) {
-            run.first.insert(answer.number, &answer);
-        }
-        ++run.attempts[answer.number];
-    }
-    return run;
-}
-
 // Runs of one test: the same name, and no question number with two different texts.
 struct TestGroup {
     QByteArray testName;
-    QMap<int, QByteArray> questionTexts;
-    QList<RunAnswers> runs;
+    QHash<int, QByteArray> questionTexts;
+    QList<const ResultLog*> runs;
 
-    bool accepts(const RunAnswers& run) const {
-        return std::ranges::all_of(run.first.asKeyValueRange(), [this](const auto& entry) {
-            const auto known = questionTexts.constFind(entry.first);
-            return known == questionTexts.cend() || *known == entry.second->question;
+    bool accepts(const ResultLog& log) const {
+        return std::ranges::all_of(log.answers, [this](const LoggedAnswer& answer) {
+            const auto known = questionTexts.constFind(answer.number);
+            // Texts read together are shared, so most equal texts are equal by place.
+            return known == questionTexts.cend() ||
+                   known->constData() == answer.question.constData() || *known == answer.question;
         });
     }
 
-    void add(RunAnswers run) {
-        for (const auto& [number, answer] : run.first.asKeyValueRange()) {
-            questionTexts.insert(number, answer->question);
+    void add(const ResultLog& log) {
+        for (const LoggedAnswer& answer : log.answers) {
+            questionTexts.insert(answer.number, answer.question);
         }
-        runs.append(std::move(run));
+        runs.append(&log);
+    }
+
+    QList<int> numbers() const {
+        QList<int> numbers = questionTexts.keys();
+        std::ranges::sort(numbers);
+        return numbers;
     }
 };
 
 QList<TestGroup> groupRuns(const QList<ResultLog>& logs) {
     QList<TestGroup> groups;
     for (const ResultLog& log : logs) {
-        RunAnswers run = runAnswers(log);
         const auto home = std::ranges::find_if(groups, [&](const TestGroup& group) {
-            return group.testName == log.testName && group.accepts(run);
+            return group.testName == log.testName && group.accepts(log);
         });
         if (home != groups.end()) {
-            home->add(std::move(run));
+            home->add(log);
         } else {
             groups.append(TestGroup{log.testName, {}, {}});
-            groups.last().add(std::move(run));
+            groups.last().add(log);
         }
     }
     return groups;
 }
 
+// One run as the figures need it: per question of its test, in the test's order, the first
+// attempt (none when the run did not show it) and the number of attempts.
+struct RunAnswers {
+    const ResultLog* log = nullptr;
+    QList<const LoggedAnswer*> first;
+    QList<int> attempts;
+};
+
+RunAnswers runAnswers(const ResultLog& log, const QHash<int, int>& positions) {
+    RunAnswers run{&log, QList<const LoggedAnswer*>(positions.size(), nullptr),
+                   QList<int>(positions.size(), 0)};
+    for (const LoggedAnswer& answer : log.answers) {
+        const int position = positions.value(answer.number);
+        ++run.attempts[position];
+        if (answer.attempt == 1) {
+            run.first[position] = &answer;
+        }
+    }
+    return run;
+}
+
 // Highest percentage first; equal percentages by the log's file name.
-void rankRuns(QList<RunAnswers>& runs) {
+QList<RunAnswers> rankedRuns(const TestGroup& group, const QList<int>& numbers) {
+    QHash<int, int> positions;
+    for (int position = 0; position < numbers.size(); ++position) {
+        positions.insert(numbers[position], position);
+    }
+    QList<RunAnswers> runs;
+    runs.reserve(group.runs.size());
+    for (const ResultLog* log : group.runs) {
+        runs.append(runAnswers(*log, positions));
+    }
     std::ranges::sort(runs, [](const RunAnswers& a, const RunAnswers& b) {
         if (a.log->percent != b.log->percent) {
             return a.log->percent > b.log->percent;
         }
         return a.log->fileName < b.log->fileName;
     });
+    return runs;
 }
 
-bool startsWithCaption(const LoggedAnswer& answer, const char16_t* caption) {
-    return answer.rightCaption.startsWith(Cp1251(caption));
+// A question's first attempt in one run, with what the figures read of it, gathered run by
+// run so that the logs are gone through in the order they lie in memory.
+struct ShownAnswer {
+    const LoggedAnswer* answer;
+    const char* givenText;  // where the given text lives; see mergedByText
+    int runRightCount;
+    bool right;
+};
+
+struct ShownQuestion {
+    QList<ShownAnswer> answers;  // in ranking order
+    int attempts = 0;
+};
+
+QList<ShownQuestion> shownQuestions(const QList<RunAnswers>& rankedRuns, qsizetype questionCount) {
+    QList<ShownQuestion> shown(questionCount);
+    for (ShownQuestion& question : shown) {
+        question.answers.reserve(rankedRuns.size());
+    }
+    for (const RunAnswers& run : rankedRuns) {
+        for (qsizetype position = 0; position < questionCount; ++position) {
+            if (const LoggedAnswer* first = run.first[position]) {
+                shown[position].answers.append(
+                    {first, first->given.constData(), run.log->rightCount, first->right});
+                shown[position].attempts += run.attempts[position];
+            }
+        }
+    }
+    return shown;
 }
 
-// The kind told by one answer's wording; Unknown when the wording fits several kinds.
-AnswerKind kindFromWording(const LoggedAnswer& answer) {
-    if (answer.given.startsWith(Cp1251(u"Выбрано утверждение \""))) {
+// The kind a wrong answer's key caption or a statement's wording names; Unknown when the
+// wording fits several kinds.
+AnswerKind kindNamedBy(const LoggedAnswer& answer) {
+    static const QByteArray kFactAnswer = Cp1251(u"Выбрано утверждение \"");
+    static const std::array<std::pair<QByteArray, AnswerKind>, 6> kCaptions = {{
+        {Cp1251(u"Верные ответы"), AnswerKind::Multiple},
+        {Cp1251(u"Верная последовательность"), AnswerKind::Order},
+        {Cp1251(u"Верное сопоставление"), AnswerKind::Match},
+        {Cp1251(u"Верный диапазон"), AnswerKind::Range},
+        {Cp1251(u"Верный интервал"), AnswerKind::Belong},
+        {Cp1251(u"Верный ответ, любой из"), AnswerKind::Input},
+    }};
+    if (answer.given.startsWith(kFactAnswer)) {
         return AnswerKind::Fact;
     }
-    if (answer.right) {
-        return answer.given.contains('\n')   ? AnswerKind::Unknown
-               : answer.given.contains("<>") ? AnswerKind::Range
-                                             : AnswerKind::Unknown;
-    }
-    const std::array<std::pair<const char16_t*, AnswerKind>, 6> captions = {{
-        {u"Верные ответы", AnswerKind::Multiple},
-        {u"Верная последовательность", AnswerKind::Order},
-        {u"Верное сопоставление", AnswerKind::Match},
-        {u"Верный диапазон", AnswerKind::Range},
-        {u"Верный интервал", AnswerKind::Belong},
-        {u"Верный ответ, любой из", AnswerKind::Input},
-    }};
-    for (const auto& [caption, kind] : captions) {
-        if (startsWithCaption(answer, caption)) {
+    for (const auto& [caption, kind] : kCaptions) {
+        if (!answer.right && answer.rightCaption.startsWith(caption)) {
             return kind;
         }
     }
     return AnswerKind::Unknown;
 }
 
-// Single choice and a typed answer share the caption "Верный ответ"; a single choice question
-// has at most five options, so more different answers than that were typed.
-AnswerKind kindFromAnswers(const QList<const LoggedAnswer*>& answers, int differentAnswers) {
-    bool sharedCaption = false;
-    for (const LoggedAnswer* answer : answers) {
-        const AnswerKind kind = kindFromWording(*answer);
-        if (kind != AnswerKind::Unknown) {
+// What the captions name wins; without them a single-line "low<>high" answer is a range, and
+// a plain "Верный ответ" is a single choice or a typed answer: more than five different
+// answers mean typed, as a single choice question has at most five options. One answer of
+// each different text tells all the wording does.
+AnswerKind kindFromAnswers(const QList<const LoggedAnswer*>& examples, int differentAnswers) {
+    for (const LoggedAnswer* example : examples) {
+        if (const AnswerKind kind = kindNamedBy(*example); kind != AnswerKind::Unknown) {
             return kind;
         }
-        sharedCaption = sharedCaption || !answer->given.contains('\n');
     }
-    if (!sharedCaption) {
+    const auto singleLine = [](const LoggedAnswer* example) {
+        return !example->given.contains('\n');
+    };
+    if (std::ranges::any_of(examples, [&](const LoggedAnswer* example) {
+            return singleLine(example) && example->right && example->given.contains("<>");
+        })) {
+        return AnswerKind::Range;
+    }
+    if (!std::ranges::any_of(examples, singleLine)) {
         return AnswerKind::Unknown;
     }
     return differentAnswers <= 5 ? AnswerKind::Single : AnswerKind::Input;
@@ -199,43 +250,59 @@ QList<AnswerTally> listedAnswers(const QHash<QByteArray, AnswerTally>& tallies, 
     return answers;
 }
 
+// The tally of one shared text, with one of its answers as the example of its wording.
+struct SharedTally {
+    AnswerTally tally;
+    const LoggedAnswer* example = nullptr;
+};
+
+QHash<QByteArray, AnswerTally> mergedByText(const QHash<const char*, SharedTally>& bySharedText) {
+    QHash<QByteArray, AnswerTally> tallies;
+    for (const auto& [shared, example] : bySharedText) {
+        AnswerTally& tally = tallies[shared.answer];
+        tally.answer = shared.answer;
+        tally.right = shared.right;
+        tally.overall += shared.overall;
+        tally.upper += shared.upper;
+        tally.lower += shared.lower;
+    }
+    return tallies;
+}
+
 // The figures of one question over the ranked runs that showed it.
-QuestionFigures questionFigures(int number, const QByteArray& text,
-                                const QList<RunAnswers>& rankedRuns) {
+QuestionFigures questionFigures(int number, const QByteArray& text, const ShownQuestion& shown) {
     QuestionFigures question;
     question.number = number;
     question.text = text;
-    QList<const LoggedAnswer*> answers;
-    QList<int> rightCounts;
-    for (const RunAnswers& run : rankedRuns) {
-        if (const auto first = run.first.constFind(number); first != run.first.cend()) {
-            answers.append(*first);
-            rightCounts.append(run.log->rightCount);
-            question.attempts += run.attempts.value(number);
-        }
-    }
+    question.attempts = shown.attempts;
+    const QList<ShownAnswer>& answers = shown.answers;
     const int n = static_cast<int>(answers.size());
     const int groupSize = ExtremeGroupSize(n);
-    QHash<QByteArray, AnswerTally> tallies;
+    // Logs read together share each repeated text, so most answers are told apart by where
+    // their text lives; copies of one text made elsewhere are merged afterwards.
+    QHash<const char*, SharedTally> bySharedText;
     QList<double> scores;
     QList<double> restScores;
     int upperRight = 0;
     int lowerRight = 0;
     for (int i = 0; i < n; ++i) {
-        const LoggedAnswer& answer = *answers[i];
+        const ShownAnswer& answer = answers[i];
         const bool upper = i < groupSize;
         const bool lower = i >= n - groupSize;
-        AnswerTally& tally = tallies[answer.given];
-        tally.answer = answer.given;
-        tally.right = answer.right;
-        ++tally.overall;
+        SharedTally& shared = bySharedText[answer.givenText];
+        AnswerTally& tally = shared.tally;
+        if (tally.overall++ == 0) {
+            tally.answer = answer.answer->given;
+            tally.right = answer.right;
+            shared.example = answer.answer;
+        }
         tally.upper += upper ? 1 : 0;
         tally.lower += lower ? 1 : 0;
         question.rightCount += answer.right ? 1 : 0;
         upperRight += upper && answer.right ? 1 : 0;
         lowerRight += lower && answer.right ? 1 : 0;
         scores.append(answer.right ? 1 : 0);
-        restScores.append(rightCounts[i] - (answer.right ? 1 : 0));
+        restScores.append(answer.runRightCount - (answer.right ? 1 : 0));
     }
     question.shown = n;
     question.facility = n > 0 ? static_cast<double>(question.rightCount) / n : 0;
@@ -243,7 +310,12 @@ QuestionFigures questionFigures(int number, const QByteArray& text,
         question.discrimination = static_cast<double>(upperRight - lowerRight) / groupSize;
     }
     question.pointBiserial = Correlation(scores, restScores);
-    question.kind = kindFromAnswers(answers, static_cast<int>(tallies.size()));
+    const QHash<QByteArray, AnswerTally> tallies = mergedByText(bySharedText);
+    QList<const LoggedAnswer*> examples;
+    for (const SharedTally& shared : bySharedText) {
+        examples.append(shared.example);
+    }
+    question.kind = kindFromAnswers(examples, static_cast<int>(tallies.size()));
     question.answers = listedAnswers(tallies, question.kind);
     question.flags = questionFlags(question);
     return question;
@@ -289,7 +361,7 @@ QString reliabilityObstacle(const QList<RunAnswers>& runs, int questionCount) {
         return QStringLiteral("меньше двух вопросов");
     }
     const bool sameQuestions = std::ranges::all_of(runs, [&](const RunAnswers& run) {
-        return run.first.size() == questionCount &&
+        return !run.first.contains(nullptr) &&
                run.log->rightCount + run.log->wrongCount == questionCount;
     });
     return sameQuestions ? QString()
@@ -341,7 +413,7 @@ TestSummary testSummary(const QList<RunAnswers>& runs, const QList<QuestionFigur
     return summary;
 }
 
-StudentFigures studentFigures(const RunAnswers& run, const QList<QuestionFigures>& questions) {
+StudentFigures studentFigures(const RunAnswers& run) {
     const ResultLog& log = *run.log;
     StudentFigures figures{log.fileName,
                            log.path,
@@ -353,23 +425,26 @@ StudentFigures studentFigures(const RunAnswers& run, const QList<QuestionFigures
                            log.percent,
                            log.markText,
                            {}};
-    for (const QuestionFigures& question : questions) {
-        const auto first = run.first.constFind(question.number);
-        figures.outcomes.append(first == run.first.cend() ? -1 : ((*first)->right ? 1 : 0));
+    for (const LoggedAnswer* first : run.first) {
+        figures.outcomes.append(first == nullptr ? -1 : (first->right ? 1 : 0));
     }
     return figures;
 }
 
-TestAnalysis analyseGroup(TestGroup& group) {
-    rankRuns(group.runs);
+TestAnalysis analyseGroup(const TestGroup& group) {
+    const QList<int> numbers = group.numbers();
+    const QList<RunAnswers> runs = rankedRuns(group, numbers);
     TestAnalysis test;
     test.testName = group.testName;
-    for (const auto& [number, text] : group.questionTexts.asKeyValueRange()) {
-        test.questions.append(questionFigures(number, text, group.runs));
+    const QList<ShownQuestion> shown = shownQuestions(runs, numbers.size());
+    for (int position = 0; position < numbers.size(); ++position) {
+        const int number = numbers[position];
+        test.questions.append(
+            questionFigures(number, group.questionTexts.value(number), shown[position]));
     }
-    test.summary = testSummary(group.runs, test.questions);
-    for (const RunAnswers& run : group.runs) {
-        test.runs.append(studentFigures(run, test.questions));
+    test.summary = testSummary(runs, test.questions);
+    for (const RunAnswers& run : runs) {
+        test.runs.append(studentFigures(run));
     }
     return test;
 }
@@ -398,7 +473,7 @@ QList<TestAnalysis> AnalyseLogs(const QList<ResultLog>& logs) {
     QList<TestGroup> groups = groupRuns(logs);
     std::ranges::stable_sort(groups, {}, &TestGroup::testName);
     QList<TestAnalysis> tests;
-    for (TestGroup& group : groups) {
+    for (const TestGroup& group : groups) {
         tests.append(analyseGroup(group));
     }
     numberVariants(tests);

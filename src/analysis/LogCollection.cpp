@@ -66,7 +66,7 @@ void LogCollector::readFile(const QString& path) {
         collection_.skipped.append({path, read.error});
         return;
     }
-    auto parsed = ParseResultLog(*read.bytes);
+    auto parsed = ParseResultLog(*read.bytes, &texts_);
     if (const auto* refusal = std::get_if<LogRefusal>(&parsed)) {
         collection_.skipped.append({path, refusal->reason});
         return;

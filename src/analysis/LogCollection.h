@@ -53,6 +53,7 @@ private:
 
     QStringList files_;
     int next_ = 0;
+    LogTextPool texts_;
     LogCollection collection_;
 };
 

@@ -4,8 +4,6 @@
 #include "base/Lines.h"
 #include "settings/AppSettings.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,6 +42,15 @@ struct LogWords {
                                              Cp1251(u"Верный интервал"),
                                              Cp1251(u"Верная последовательность"),
                                              Cp1251(u"Верное сопоставление")};
+    // The lines that open the key: a tab, "+ ", the caption and ": ".
+    std::array<QByteArray, 9> keyLines = keyLinesOf(keyCaptions);
+
+    static std::array<QByteArray, 9> keyLinesOf(const std::array<QByteArray, 9>& captions) {
+        std::array<QByteArray, 9> lines;
+        std::ranges::transform(captions, lines.begin(),
+                               [](const QByteArray& caption) { return "\t+ " + caption + ": "; });
+        return lines;
+    }
 };
 
 const LogWords& words() {
@@ -84,7 +91,9 @@ std::optional<int> clockSeconds(QByteArrayView clock) {
 
 class LogParser {
 public:
-    explicit LogParser(QByteArrayView bytes) {
+    LogParser(QByteArrayView bytes, LogTextPool& pool) : pool_(pool) {
+        constexpr qsizetype kTypicalLineBytes = 32;
+        lines_.reserve(bytes.size() / kTypicalLineBytes);
         ForEachLine(bytes, [this](QByteArrayView line) { lines_.append(line); });
     }
 
@@ -135,9 +144,9 @@ private:
         if (!name || !name->endsWith('"')) {
             return fail(QStringLiteral("это не отчет о тестировании"));
         }
-        log_.testName = name->chopped(1).toByteArray();
+        log_.testName = pool_.text(name->chopped(1));
         const auto user = take(words().userName);
-        log_.userName = user ? user->toByteArray() : Cp1251(kNoUserName);
+        log_.userName = user ? user->toByteArray() : noUserName();
         return takeRule();
     }
 
@@ -161,7 +170,7 @@ private:
         log_.elapsedSeconds = *seconds;
         const auto markLine = current();
         if (markLine && *markLine != tildeRule() && !markLine->isEmpty()) {
-            log_.markText = markLine->sliced(markLine->lastIndexOf(' ') + 1).toByteArray();
+            log_.markText = pool_.text(markLine->sliced(markLine->lastIndexOf(' ') + 1));
             ++at_;
         }
         return takeRule();
@@ -196,6 +205,7 @@ private:
         if (at_ != lines_.size()) {
             return fail(QStringLiteral("лишний текст после отчета"));
         }
+        log_.answers.squeeze();
         return true;
     }
 
@@ -223,7 +233,7 @@ private:
         }
         for (const QByteArray& attachment : words().attachments) {
             if (currentStartsWith(attachment)) {
-                answer.attachments.append(lines_[at_++].sliced(1).toByteArray());
+                answer.attachments.append(pool_.text(lines_[at_++].sliced(1)));
             }
         }
         if (const auto shown = take(words().rightOutcome)) {
@@ -261,15 +271,15 @@ private:
             answer.attempt = *attempt;
             question = rest.sliced(end + 2);
         }
-        answer.question = question.toByteArray();
+        answer.question = pool_.text(question);
         ++at_;
         return true;
     }
 
     bool readKey(LoggedAnswer& answer) {
-        for (const QByteArray& caption : words().keyCaptions) {
-            if (const auto key = take("\t+ " + caption + ": ")) {
-                answer.rightCaption = caption;
+        for (std::size_t i = 0; i < words().keyLines.size(); ++i) {
+            if (const auto key = take(words().keyLines[i])) {
+                answer.rightCaption = words().keyCaptions[i];
                 answer.rightAnswer = continuedText(*key, StopAtKey::No);
                 return true;
             }
@@ -278,9 +288,8 @@ private:
     }
 
     bool currentOpensKey() const {
-        return std::ranges::any_of(words().keyCaptions, [this](const QByteArray& caption) {
-            return currentStartsWith("\t+ " + caption + ": ");
-        });
+        return std::ranges::any_of(
+            words().keyLines, [this](const QByteArray& line) { return currentStartsWith(line); });
     }
 
     enum class StopAtKey { No, Yes };
@@ -288,13 +297,27 @@ private:
     // The list items of an outcome stand on lines of their own, each after a tab. The items of
     // a wrong answer end where the key opens.
     QByteArray continuedText(QByteArrayView first, StopAtKey stop) {
-        QByteArray text = first.toByteArray();
-        while (currentStartsWith("\t") && !(stop == StopAtKey::Yes && currentOpensKey())) {
-            text += '\n' + lines_[at_++].sliced(1).toByteArray();
+        if (!continues(stop)) {
+            return pool_.text(first);
         }
-        return text;
+        QByteArray text = first.toByteArray();
+        while (continues(stop)) {
+            text += '\n';
+            text += lines_[at_++].sliced(1);
+        }
+        return pool_.text(text);
     }
 
+    bool continues(StopAtKey stop) const {
+        return currentStartsWith("\t") && !(stop == StopAtKey::Yes && currentOpensKey());
+    }
+
+    static const QByteArray& noUserName() {
+        static const QByteArray kName = Cp1251(kNoUserName);
+        return kName;
+    }
+
+    LogTextPool& pool_;
     QList<QByteArrayView> lines_;
     qsizetype at_ = 0;
     ResultLog log_;
@@ -303,17 +326,36 @@ private:
 
 }  // namespace
 
-std::variant<ResultLog, LogRefusal> ParseResultLog(QByteArrayView bytes) {
-    return LogParser(bytes).parse();
+QByteArray LogTextPool::text(QByteArrayView bytes) {
+    if (const auto known = texts_.constFind(bytes); known != texts_.cend()) {
+        return *known;
+    }
+    const QByteArray copy = bytes.toByteArray();
+    texts_.insert(QByteArrayView(copy), copy);
+    return copy;
+}
+
+std::variant<ResultLog, LogRefusal> ParseResultLog(QByteArrayView bytes, LogTextPool* pool) {
+    LogTextPool ownPool;
+    return LogParser(bytes, pool != nullptr ? *pool : ownPool).parse();
 }
 
 QDateTime LogFileStamp(const QString& fileName) {
-    static const QRegularExpression stamp(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})_"));
-    const QRegularExpressionMatch match = stamp.match(fileName);
-    return match.hasMatch()
-               ? QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_hh-mm-ss"))
-               : QDateTime();
+    // "yyyy-mm-dd_hh-nn-ss_": digits everywhere but at the separators.
+    constexpr QStringView kShape = u"0000-00-00_00-00-00_";
+    if (fileName.size() < kShape.size()) {
+        return {};
+    }
+    for (qsizetype i = 0; i < kShape.size(); ++i) {
+        const bool digitWanted = kShape[i] == u'0';
+        if (digitWanted ? !fileName[i].isDigit() : fileName[i] != kShape[i]) {
+            return {};
+        }
+    }
+    const auto field = [&](int from, int length) { return fileName.mid(from, length).toInt(); };
+    const QDate date(field(0, 4), field(5, 2), field(8, 2));
+    const QTime time(field(11, 2), field(14, 2), field(17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
 QByteArray AnswerForDisplay(const QByteArray& answer) {

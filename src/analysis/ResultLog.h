@@ -4,6 +4,7 @@
 #include <QByteArrayList>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,13 +46,26 @@ struct LogRefusal {
     QString reason;
 };
 
+// Keeps one copy of each text the logs repeat (question texts, answers, keys): thousands of
+// runs of one test then hold their texts once, shared.
+class LogTextPool {
+public:
+    QByteArray text(QByteArrayView bytes);
+
+private:
+    // Each key views the data of its own value, which stays put while the value lives.
+    QHash<QByteArrayView, QByteArray> texts_;
+};
+
 // A log holds at most this many answers; more means the file is not one of ours.
 inline constexpr int kMaxLoggedAnswers = 20000;
 
 // Reads the plain-text report of one run, with CR LF or LF line ends. Anything that departs
 // from the report's shape, or a file cut short before the closing line, is refused with the
 // line at fault.
-std::variant<ResultLog, LogRefusal> ParseResultLog(QByteArrayView bytes);
+// Texts are taken from pool when one is given.
+std::variant<ResultLog, LogRefusal> ParseResultLog(QByteArrayView bytes,
+                                                   LogTextPool* pool = nullptr);
 
 // The moment in a log file name "yyyy-mm-dd_hh-nn-ss_<name>.txt"; invalid when there is none.
 QDateTime LogFileStamp(const QString& fileName);
