@@ -1,6 +1,7 @@
 // quilmar-tool stats over logs written by the program's own answer checking and report writer.
 
 #include "ToolCommands.h"
+#include "ToolRun.h"
 
 #include "analysis/WrittenLogs.h"
 #include "support/TempFolder.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace quilmar {
 namespace {
@@ -29,17 +28,8 @@ Answered earth(const char16_t* statement) {
 
 class StatsCommandTest : public ::testing::Test {
 protected:
-    struct ToolRun {
-        int exitCode;
-        std::string out;
-        std::string err;
-    };
-
-    ToolRun run(const QStringList& arguments) const {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int exitCode = RunTool(arguments, folder_.path("program"), out, err);
-        return {exitCode, out.str(), err.str()};
+    test::ToolRun run(const QStringList& arguments) const {
+        return test::RunToolCapturing(arguments, folder_.path("program"));
     }
 
     QString logs() const { return folder_.path(QStringLiteral("logs")); }
@@ -66,7 +56,7 @@ protected:
 TEST_F(StatsCommandTest, PrintsTheFiguresAndWritesTheFourTables) {
     writeClass();
     const QString prefix = folder_.path(QStringLiteral("out"));
-    const ToolRun result = run({"stats", "--csv", prefix, logs()});
+    const test::ToolRun result = run({"stats", "--csv", prefix, logs()});
     EXPECT_EQ(result.exitCode, kToolSuccess) << result.err;
     EXPECT_NE(result.out.find("Тест: География"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("notes.txt: строка 1: это не отчет"), std::string::npos);
@@ -115,7 +105,7 @@ TEST_F(StatsCommandTest, ExitsWithTwoWhenNoLogIsRead) {
         {"stats"},  // the program's own Logs folder, which does not exist yet
     };
     for (const QStringList& arguments : cases) {
-        const ToolRun result = run(arguments);
+        const test::ToolRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_NE(result.err.find("ни один журнал"), std::string::npos);
     }
@@ -126,12 +116,12 @@ TEST_F(StatsCommandTest, TablesOfOneTestNeedItsNameWhenThereAreSeveral) {
     folder_.write(QStringLiteral("logs/other.txt"),
                   test::WrittenLog({u"История", u"A", TestMode::Exam, 1, {capital(1)}}));
     const QString prefix = folder_.path(QStringLiteral("out"));
-    const ToolRun refused = run({"stats", "--csv", prefix, logs()});
+    const test::ToolRun refused = run({"stats", "--csv", prefix, logs()});
     EXPECT_EQ(refused.exitCode, kToolUsageError);
     EXPECT_NE(refused.err.find("--test: География, История"), std::string::npos) << refused.err;
     EXPECT_FALSE(QFile::exists(prefix + "-questions.csv"));
 
-    const ToolRun chosen = run({"stats", "--test", "История", "--csv", prefix, logs()});
+    const test::ToolRun chosen = run({"stats", "--test", "История", "--csv", prefix, logs()});
     EXPECT_EQ(chosen.exitCode, kToolSuccess) << chosen.err;
     EXPECT_NE(csv("-summary.csv").find("История;1;"), std::string::npos);
     EXPECT_EQ(run({"stats", "--test", "Химия", logs()}).exitCode, 2);
@@ -140,7 +130,7 @@ TEST_F(StatsCommandTest, TablesOfOneTestNeedItsNameWhenThereAreSeveral) {
 TEST_F(StatsCommandTest, BadArgumentsAreUsageErrors) {
     for (const QStringList& arguments :
          {QStringList{"stats", "--csv"}, QStringList{"stats", "--fast", "logs"}}) {
-        const ToolRun result = run(arguments);
+        const test::ToolRun result = run(arguments);
         EXPECT_EQ(result.exitCode, kToolUsageError);
         EXPECT_EQ(result.err.rfind("quilmar-tool: ", 0), 0u) << result.err;
     }
