@@ -165,13 +165,27 @@ void BM_AnalyseLogs(benchmark::State& state) {
     state.counters["peak_memory_per_log_byte"] = peak;
 }
 
+// Reading and parsing alone, to see the share of the figures in the full analysis.
+void BM_CollectLogs(benchmark::State& state) {
+    for (auto _ : state) {
+        const LogCollection collection = CollectLogs({logFolder().folder.path()});
+        if (collection.logs.size() != kRuns) {
+            state.SkipWithError("the logs were not all read");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * logFolder().totalBytes);
+}
+
 BENCHMARK(BM_ReadLogBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectLogs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseLogs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quilmar
 
 int main(int argc, char** argv) {
+    // Before any benchmark has used the heap.
+    quilmar::peakMemoryPerLogByte();
     return quilmar::bench::RunWithRatios(argc, argv,
                                          {{"full analysis per reading the bytes alone (goal <= 2)",
                                            {"BM_ReadLogBytes", "bytes_per_second"},
