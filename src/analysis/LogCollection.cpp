@@ -22,7 +22,7 @@ LogCollector::LogCollector(const QStringList& folders) {
     if (files_.size() > kMaxLogFiles) {
         collection_.skipped.append(
             {QString(),
-             QStringLiteral("файлов больше %1: прочитаны первые %1 по имени").arg(kMaxLogFiles)});
+             QStringLiteral("файлов больше %1: прочитаны первые %1").arg(kMaxLogFiles)});
         files_.resize(kMaxLogFiles);
     }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace quilmar {
 namespace {
@@ -105,7 +106,7 @@ public:
             !figuresAgree()) {
             return LogRefusal{refusal_};
         }
-        return log_;
+        return std::move(log_);
     }
 
 private:
@@ -247,7 +248,7 @@ private:
         } else {
             return fail(QStringLiteral("ожидалась строка «Верно» или «Неверно»"));
         }
-        log_.answers.append(answer);
+        log_.answers.append(std::move(answer));
         return true;
     }
 
