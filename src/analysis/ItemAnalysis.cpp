@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace quilmar {
@@ -85,7 +86,8 @@ RunAnswers runAnswers(const ResultLog& log, const QHash<int, int>& positions) {
     return run;
 }
 
-// Highest percentage first; equal percentages by the log's file name.
+// Highest percentage first; equal percentages by the log's file name (and folder, for logs of
+// one name gathered from several workstations).
 QList<RunAnswers> rankedRuns(const TestGroup& group, const QList<int>& numbers) {
     QHash<int, int> positions;
     for (int position = 0; position < numbers.size(); ++position) {
@@ -100,7 +102,7 @@ QList<RunAnswers> rankedRuns(const TestGroup& group, const QList<int>& numbers) 
         if (a.log->percent != b.log->percent) {
             return a.log->percent > b.log->percent;
         }
-        return a.log->fileName < b.log->fileName;
+        return std::tie(a.log->fileName, a.log->path) < std::tie(b.log->fileName, b.log->path);
     });
     return runs;
 }

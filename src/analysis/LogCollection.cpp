@@ -21,8 +21,7 @@ LogCollector::LogCollector(const QStringList& folders) {
     }
     if (files_.size() > kMaxLogFiles) {
         collection_.skipped.append(
-            {QString(),
-             QStringLiteral("файлов больше %1: прочитаны первые %1").arg(kMaxLogFiles)});
+            {QString(), QStringLiteral("файлов больше %1: прочитаны первые %1").arg(kMaxLogFiles)});
         files_.resize(kMaxLogFiles);
     }
 }
@@ -66,6 +65,17 @@ void LogCollector::readFile(const QString& path) {
         collection_.skipped.append({path, read.error});
         return;
     }
+    // A school gathering the workstations' logs may copy one twice; a run counted twice would
+    // tilt every figure. A copy keeps the name, whose stamp tells the run; two runs may well
+    // have written the same text.
+    const QString fileName = QFileInfo(path).fileName();
+    const QString content =
+        QStringLiteral("%1|%2|%3").arg(fileName).arg(qHash(*read.bytes)).arg(read.bytes->size());
+    if (const auto original = contentsRead_.constFind(content); original != contentsRead_.cend()) {
+        collection_.skipped.append({path, QStringLiteral("повторяет файл %1").arg(*original)});
+        return;
+    }
+    contentsRead_.insert(content, path);
     auto parsed = ParseResultLog(*read.bytes, &texts_);
     if (const auto* refusal = std::get_if<LogRefusal>(&parsed)) {
         collection_.skipped.append({path, refusal->reason});
@@ -73,7 +83,7 @@ void LogCollector::readFile(const QString& path) {
     }
     ResultLog log = std::get<ResultLog>(std::move(parsed));
     log.path = path;
-    log.fileName = QFileInfo(path).fileName();
+    log.fileName = fileName;
     log.taken = LogFileStamp(log.fileName);
     collection_.logs.append(std::move(log));
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/ResultLog.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,8 @@ private:
     QStringList files_;
     int next_ = 0;
     LogTextPool texts_;
+    // The name, content hash and size of each file read ("name|hash|size"), with its path.
+    QHash<QString, QString> contentsRead_;
     LogCollection collection_;
 };
 

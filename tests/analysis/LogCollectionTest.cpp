@@ -59,6 +59,19 @@ TEST(LogCollectionTest, LogsOfSubfoldersAreReadAndOtherFilesListedWithTheirReaso
     EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::AllEntries), before);
 }
 
+TEST(LogCollectionTest, ALogCopiedTwiceIsReadOnce) {
+    test::TempFolder folder;
+    QDir(folder.path(QString())).mkpath(QStringLiteral("pc1"));
+    QDir(folder.path(QString())).mkpath(QStringLiteral("share"));
+    const QByteArray log = oneQuestionLog(u"A");
+    const QString first = folder.write(QStringLiteral("pc1/2026-03-02_09-00-00_A.txt"), log);
+    const QString copy = folder.write(QStringLiteral("share/2026-03-02_09-00-00_A.txt"), log);
+    folder.write(QStringLiteral("share/2026-03-02_09-00-01_B.txt"), oneQuestionLog(u"B"));
+    const LogCollection collection = CollectLogs({folder.path(QString())});
+    EXPECT_EQ(collection.logs.size(), 2);
+    EXPECT_EQ(reasonFor(collection, copy), QStringLiteral("повторяет файл ") + first);
+}
+
 TEST(LogCollectionTest, AFolderThatCannotBeReadIsListed) {
     test::TempFolder folder;
     const QString missing = folder.path(QStringLiteral("gone"));
