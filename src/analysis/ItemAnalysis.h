@@ -12,7 +12,7 @@
 namespace quilmar {
 
 // What the log's wording tells of a question's kind. Single choice and a typed answer read
-// alike ("Верный ответ"); see KindFromAnswers.
+// alike ("Верный ответ"); docs/design.md says how they are told apart.
 enum class AnswerKind { Single, Multiple, Fact, Input, Range, Belong, Order, Match, Unknown };
 
 // The English word exports use: "single", "multiple", ...
