@@ -9,7 +9,7 @@ readonly PROGRAM_DIR="$BUILD_DIR/Quilmar"
 
 readonly PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-charts-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
     libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb xauth
     dpkg-dev file lintian desktop-file-utils libxml2-utils shared-mime-info

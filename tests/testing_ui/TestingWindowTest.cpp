@@ -1,5 +1,7 @@
 #include "testing/ui/TfrmTest.h"
 
+#include "analysis/ItemAnalysis.h"
+#include "analysis/LogCollection.h"
 #include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
@@ -9,6 +11,8 @@
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
 #include "support/TgaFiles.h"
+#include "testing/ReportDocument.h"
+#include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
@@ -32,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace quilmar {
 namespace {
@@ -805,21 +810,25 @@ protected:
 
     // Answers the eight questions right or wrong, in the file's order.
     void answerAll(bool right) {
-        clickOption("cFrameSingle", right ? 2 : 1);
+        answerEach({right, right, right, right, right, right, right, right});
+    }
+
+    void answerEach(const std::array<bool, 8>& right) {
+        clickOption("cFrameSingle", right[0] ? 2 : 1);
         submit();
         clickOption("cFrameMultiple", 1);
-        if (right) {
+        if (right[1]) {
             clickOption("cFrameMultiple", 3);
         }
         submit();
-        typeAndEnter(right ? QStringLiteral("ответ") : QStringLiteral("нет"));
-        typeAndEnter(right ? QStringLiteral("5\t10") : QStringLiteral("5\t11"));
-        typeAndEnter(right ? QStringLiteral("7,5") : QStringLiteral("-2,5"));
-        arrange("cFrameOrder", right);
+        typeAndEnter(right[2] ? QStringLiteral("ответ") : QStringLiteral("нет"));
+        typeAndEnter(right[3] ? QStringLiteral("5\t10") : QStringLiteral("5\t11"));
+        typeAndEnter(right[4] ? QStringLiteral("7,5") : QStringLiteral("-2,5"));
+        arrange("cFrameOrder", right[5]);
         submit();
-        arrange("cFrameMatch", right);
+        arrange("cFrameMatch", right[6]);
         submit();
-        clickOption("cFrameFact", right ? 1 : 0);
+        clickOption("cFrameFact", right[7] ? 1 : 0);
         submit();
     }
 
@@ -862,6 +871,49 @@ TEST_F(EightKindsTest, EveryKindCanBeAnsweredWrong) {
         std::count_if(lines.begin(), lines.end(),
                       [](const QByteArray& line) { return line.contains(Cp1251(u"Неверно")); }),
         8);
+}
+
+// Runs taken through this window and finished by the result window, which writes their logs,
+// give every question its facility when the logs are analysed.
+TEST_F(EightKindsTest, TheLogsOfItsRunsGiveEachQuestionsFacility) {
+    writeTest(kEightKinds);
+    context_.settings.Log = true;
+    QDateTime now(QDate(2026, 3, 2), QTime(9, 0));
+    TRunResults results{context_, folder_, theme_, prompts_, [&now] { return now; }};
+    const std::array<std::array<bool, 8>, 4> runs = {{
+        {true, true, true, true, true, true, true, true},
+        {true, true, true, true, false, false, false, false},
+        {true, true, false, false, true, true, false, false},
+        {true, false, true, false, true, false, true, false},
+    }};
+    for (const std::array<bool, 8>& run : runs) {
+        draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
+        window_.StartRun();
+        answerEach(run);
+        ASSERT_TRUE(window_.RunFinished());
+        ASSERT_EQ(window_.answerChecker().RightCount(), std::ranges::count(run, true));
+        window_.onTimerResult();
+        ASSERT_FALSE(navigator_.shown.isEmpty());
+        results.show(RunWindow::Result, navigator_.shown.last().figures);
+        results.resultWindow().hide();
+        now = now.addSecs(60);
+    }
+
+    const LogCollection logs = CollectLogs({LogFolderPath(context_.ExeDir)});
+    EXPECT_TRUE(logs.skipped.isEmpty()) << logs.skipped.value(0).reason.toStdString();
+    const QList<TestAnalysis> tests = AnalyseLogs(logs.logs);
+    ASSERT_EQ(tests.size(), 1);
+    EXPECT_EQ(tests[0].summary.runs, 4);
+    const std::array<double, 8> facility = {1, 0.75, 0.75, 0.5, 0.75, 0.5, 0.5, 0.25};
+    const std::array<AnswerKind, 8> kinds = {
+        AnswerKind::Single, AnswerKind::Multiple, AnswerKind::Single, AnswerKind::Range,
+        AnswerKind::Belong, AnswerKind::Order,    AnswerKind::Match,  AnswerKind::Fact};
+    ASSERT_EQ(tests[0].questions.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(tests[0].questions[i].number, i + 1);
+        EXPECT_DOUBLE_EQ(tests[0].questions[i].facility, facility[i]) << i + 1;
+        EXPECT_EQ(tests[0].questions[i].kind, kinds[i]) << i + 1;
+    }
 }
 
 // One question of each GIFT kind the test holds, and an essay the import leaves out.

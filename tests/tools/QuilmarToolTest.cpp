@@ -1,5 +1,6 @@
 #include "TestPacking.h"
 #include "ToolCommands.h"
+#include "ToolRun.h"
 
 #include "base/Cp1251.h"
 #include "content/PackedTest.h"
@@ -17,16 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace quilmar {
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using test::ToolRun;
 
 class QuilmarToolTest : public ::testing::Test {
 protected:
@@ -34,10 +29,7 @@ protected:
     void TearDown() override { qunsetenv(kRegistryPathVariable); }
 
     ToolRun run(const QStringList& arguments) const {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int exitCode = RunTool(arguments, folder_.path("program"), out, err);
-        return {exitCode, out.str(), err.str()};
+        return test::RunToolCapturing(arguments, folder_.path("program"));
     }
 
     static void expectOneErrorLine(const ToolRun& result) {

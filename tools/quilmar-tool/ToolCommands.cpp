@@ -2,6 +2,7 @@
 
 #include "TestPacking.h"
 
+#include "analysis/AnalysisExport.h"
 #include "authoring/EditorFiles.h"
 #include "authoring/SlotWriter.h"
 #include "authoring/TestTextCheck.h"
@@ -70,6 +71,14 @@ constexpr char kUsage[] =
     "                             (или в файл из переменной QUILMAR_REGISTRY);\n"
     "                             --password-off - без пароля, --force - перезаписать\n"
     "                             существующие настройки\n"
+    "  stats [--test НАЗВАНИЕ] [--csv ПРЕФИКС] [--html ФАЙЛ] [ПАПКА...]\n"
+    "                             анализ результатов по журналам прохождений\n"
+    "                             (.txt в папках и вложенных папках; без папок -\n"
+    "                             папка Logs программы): сводка и таблица\n"
+    "                             вопросов; --csv записывает ПРЕФИКС-questions.csv,\n"
+    "                             -students.csv, -summary.csv и -matrix.csv одного\n"
+    "                             теста, --html - отчёт для печати; код 2 - ни один\n"
+    "                             журнал не прочитан\n"
     "  --help                     эта справка\n";
 
 // Whether a test file is taken only when it holds a title line (in square brackets, for a
@@ -139,6 +148,9 @@ public:
         }
         if (command == QLatin1String("install-settings")) {
             return installSettings(rest);
+        }
+        if (command == QLatin1String("stats")) {
+            return stats(rest);
         }
         return usageError(
             QStringLiteral("неизвестная команда «%1» (см. quilmar-tool --help)").arg(command));
@@ -672,6 +684,93 @@ private:
         }
         out_ << "Настройки записаны в " << registry.filePath().toStdString() << '\n';
         return kToolSuccess;
+    }
+
+    // The value options of stats and the folders.
+    struct StatsArguments {
+        QString test;
+        QString csvPrefix;
+        QString htmlFile;
+        QStringList folders;
+    };
+
+    std::optional<StatsArguments> statsArguments(const QStringList& arguments) {
+        StatsArguments parsed;
+        const QList<QPair<QString, QString*>> options = {
+            {QStringLiteral("--test"), &parsed.test},
+            {QStringLiteral("--csv"), &parsed.csvPrefix},
+            {QStringLiteral("--html"), &parsed.htmlFile}};
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const auto option =
+                std::ranges::find(options, arguments[i], &QPair<QString, QString*>::first);
+            if (option != options.end() && i + 1 < arguments.size()) {
+                *option->second = arguments[++i];
+            } else if (option != options.end() || arguments[i].startsWith(QLatin1String("--"))) {
+                usageError(
+                    QStringLiteral("ожидается: stats [--test НАЗВАНИЕ] [--csv ПРЕФИКС] "
+                                   "[--html ФАЙЛ] [ПАПКА...]"));
+                return std::nullopt;
+            } else {
+                parsed.folders.append(arguments[i]);
+            }
+        }
+        if (parsed.folders.isEmpty()) {
+            parsed.folders.append(QDir(programDir_).filePath(QStringLiteral("Logs")));
+        }
+        return parsed;
+    }
+
+    void printSkipped(const QList<SkippedFile>& skipped) {
+        if (skipped.isEmpty()) {
+            return;
+        }
+        out_ << "Пропущено: " << skipped.size() << '\n';
+        for (const SkippedFile& file : skipped) {
+            out_ << "  " << file.path.toStdString() << ": " << file.reason.toStdString() << '\n';
+        }
+    }
+
+    int stats(const QStringList& arguments) {
+        const std::optional<StatsArguments> parsed = statsArguments(arguments);
+        if (!parsed) {
+            return kToolUsageError;
+        }
+        const LogCollection collection = CollectLogs(parsed->folders);
+        printSkipped(collection.skipped);
+        QList<TestAnalysis> tests = AnalyseLogs(collection.logs);
+        if (!parsed->test.isEmpty()) {
+            tests.removeIf([&](const TestAnalysis& test) {
+                return FromCp1251(test.testName) != parsed->test && TestTitle(test) != parsed->test;
+            });
+        }
+        if (tests.isEmpty()) {
+            return fail(QStringLiteral("ни один журнал прохождения не прочитан"), kToolUsageError);
+        }
+        for (const TestAnalysis& test : tests) {
+            out_ << SummaryText(test).toStdString() << QuestionTableText(test).toStdString()
+                 << '\n';
+        }
+        if (!parsed->csvPrefix.isEmpty()) {
+            if (tests.size() > 1) {
+                QStringList titles;
+                for (const TestAnalysis& test : tests) {
+                    titles.append(TestTitle(test));
+                }
+                return usageError(QStringLiteral("для --csv выберите один тест через --test: %1")
+                                      .arg(titles.join(QStringLiteral(", "))));
+            }
+            if (const auto error = WriteCsvFiles(parsed->csvPrefix, tests.first(), tests)) {
+                return fail(QStringLiteral("не удаётся записать %1").arg(*error));
+            }
+        }
+        QString error;
+        if (!parsed->htmlFile.isEmpty() &&
+            !WriteFileAtomically(parsed->htmlFile, HtmlReport(tests, collection.skipped), &error)) {
+            return fail(
+                QStringLiteral("не удаётся записать «%1»: %2").arg(parsed->htmlFile, error));
+        }
+        out_.flush();
+        return out_ ? kToolSuccess : fail(QStringLiteral("не удаётся вывести результат"));
     }
 
     QString programDir_;
