@@ -133,9 +133,20 @@ run_until_painted() {
         sleep 0.1
         waited=$((waited + 1))
     done
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-    grep -q '^first-paint$' "$output"
+    if grep -q '^first-paint$' "$output"; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+        return 0
+    fi
+    # Say how it ended, so that a failure tells a crash from a slow start.
+    if kill -0 "$program" 2>/dev/null; then
+        kill "$program" 2>/dev/null || true
+        echo "(no paint within ${START_TIMEOUT_S} s)" >>"$output"
+    fi
+    local status=0
+    wait "$program" 2>/dev/null || status=$?
+    echo "(the program ended with status $status before it painted)" >>"$output"
+    return 1
 }
 
 check_program_starts() {
