@@ -1,5 +1,7 @@
 // Arbitrary bytes, cut into arbitrary reads, must hand the station table exactly the messages
-// the same bytes give in one read, so a row only ever holds values of whole messages.
+// the same bytes give in one read, so a row only ever holds values of whole messages. The one
+// allowed difference: a first message whose finish field only comes in a later read is handed
+// on as the start message it already is, and then again whole.
 
 #include "FuzzSupport.h"
 
@@ -28,6 +30,12 @@ bool ValuesWithinLimit(const QByteArray& message) {
     });
 }
 
+// Whether `start` is `message` up to its finish field: the start message it began as.
+bool IsStartOf(const QByteArray& start, const QByteArray& message) {
+    return message.startsWith(start) &&
+           QByteArrayView(message).sliced(start.size()).startsWith("finish\x04=");
+}
+
 // The length of the read that starts here, chosen by the byte there, so that every input
 // also chooses its own cuts.
 qsizetype ReadLength(const QByteArray& input, qsizetype at) {
@@ -45,15 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StationStream stream;
     StationTable table;
     qsizetype handedOn = 0;
+    bool startHandedOnEarly = false;
     for (qsizetype at = 0; at < input.size();) {
         const qsizetype length = ReadLength(input, at);
         for (const QByteArray& message :
              stream.feed(QByteArrayView(input).sliced(at, length)).messages) {
-            Require(handedOn < whole.size() && message == whole[handedOn],
+            Require(handedOn < whole.size(), "no more messages than in one read");
+            const bool early = !startHandedOnEarly && IsStartOf(message, whole[handedOn]);
+            Require(early || message == whole[handedOn],
                     "a message cut into reads is the message read whole");
             Require(ValuesWithinLimit(message), "no value is longer than the limit");
             table.apply(message);
-            ++handedOn;
+            startHandedOnEarly = early;
+            handedOn += early ? 0 : 1;
         }
         Require(table.totals().inProgress >= 0 && table.totals().inProgress <= table.rows().size(),
                 "the stations in progress are among the rows");

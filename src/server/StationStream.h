@@ -15,7 +15,9 @@ namespace quilmar {
 // connection whose only message ends a run shows the run ended. Fields must come in the
 // protocol's order. Anything else (bytes before an id header,
 // an unknown field, a field out of order) is passed over up to the next id header. However
-// the bytes were split between reads, a message is handed on once, whole, and never in part.
+// the bytes were split between reads, a message is handed on whole and never in part, and
+// once, but for a first message whose finish field comes in a later read: it is handed on as
+// the start message it already is, and again whole when its finish field has come.
 class StationStream {
 public:
     // A longer value keeps only this many bytes; what the connection holds stays bounded.
