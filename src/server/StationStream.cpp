@@ -95,10 +95,12 @@ void StationStream::readAfterStart(char byte, Output& output) {
     }
 }
 
+// The start message is whole whatever follows: unless its finish field has been read whole by
+// now, it is handed on as it is.
 void StationStream::handOnStart(Output& output) {
     if (startPending_) {
         startPending_ = false;
-        handOn(output);
+        handOn(output, kStartFields);
     }
 }
 
@@ -106,7 +108,6 @@ void StationStream::headerRead(Output& output) {
     const QByteArrayView name = QByteArrayView(header_).sliced(1, header_.size() - 2);
     if (startOpen_ && name == kFields[kStartFields]) {
         startOpen_ = false;
-        startPending_ = false;
         fieldCount_ = static_cast<int>(kFields.size());
         inMessage_ = true;
         state_ = State::Value;
@@ -166,12 +167,14 @@ void StationStream::valueRead(Output& output) {
         state_ = State::AfterStart;
         return;
     }
-    handOn(output);
+    // The message with its finish field replaces a start message not yet handed on.
+    startPending_ = false;
+    handOn(output, fieldCount_);
     state_ = State::Seeking;
 }
 
-void StationStream::handOn(Output& output) {
-    output.messages.append(wireForm());
+void StationStream::handOn(Output& output, int fieldCount) {
+    output.messages.append(wireForm(fieldCount));
     if (cut_) {
         output.cutStations.append(values_[0]);
     }
@@ -185,9 +188,9 @@ void StationStream::passOver(Output& output) {
     state_ = State::Seeking;
 }
 
-QByteArray StationStream::wireForm() const {
+QByteArray StationStream::wireForm(int fieldCount) const {
     QByteArray message;
-    for (int field = 0; field < fieldCount_; ++field) {
+    for (int field = 0; field < fieldCount; ++field) {
         message += kFieldStart + kFields[field].toByteArray() + kNameEnd + '=' + values_[field];
     }
     return message + kFieldStart;

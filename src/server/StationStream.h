@@ -49,14 +49,14 @@ private:
     qsizetype seek(QByteArrayView bytes, qsizetype at, Output& output);
     void readAfterStart(char byte, Output& output);
     void handOnStart(Output& output);
-    void handOn(Output& output);
+    void handOn(Output& output, int fieldCount);
     void readHeaderByte(char byte, Output& output);
     qsizetype readValue(QByteArrayView bytes, qsizetype at, Output& output);
     void headerRead(Output& output);
     void beginMessage();
     void valueRead(Output& output);
     void passOver(Output& output);
-    QByteArray wireForm() const;
+    QByteArray wireForm(int fieldCount) const;
 
     State state_ = State::Seeking;
     QByteArray header_;  // the header read so far, from its 0x03

@@ -67,7 +67,9 @@ TEST(StationStreamTest, AFirstMessageWithAFinishFieldIsHandedOnWithIt) {
         StationStream stream;
         const StationStream::Output output =
             feedAll(stream, {kLast.left(split), kLast.mid(split) + kProgress});
-        const bool startAlone = split > startPart.size() && split <= startPart.size() + 8;
+        // A read that ends after the start message but before the finish field is whole hands
+        // the start message on as it is, so that it is not lost should the station go.
+        const bool startAlone = split > startPart.size() && split < kLast.size();
         const QByteArrayList expected = startAlone ? QByteArrayList{startForm, kLast, kProgress}
                                                    : QByteArrayList{kLast, kProgress};
         EXPECT_EQ(output.messages, expected);
