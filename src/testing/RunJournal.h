@@ -11,18 +11,6 @@
 
 namespace quilmar {
 
-// The answer checking of a run as far as it outlives a question: the counts, the attempts at
-// the question on screen and both report lists.
-struct CheckingState {
-    qint32 RightCount = 0;
-    qint32 AttemptNumber = 0;
-    bool WrongAtQuestion = false;
-    QByteArrayList ReportHtmlLines;
-    QByteArrayList ReportTextLines;
-
-    bool operator==(const CheckingState&) const = default;
-};
-
 // Everything needed to continue an interrupted testing run exactly where it stopped.
 struct RunJournal {
     QString TestPath;
