@@ -1,6 +1,7 @@
 #include "testing/RunJournal.h"
 
 #include "base/FileIo.h"
+#include "base/Lines.h"
 #include "content/CipherPassphrase.h"
 #include "content/StringCipher.h"
 
@@ -10,13 +11,17 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
-#include <openssl/hmac.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace quilmar {
@@ -24,7 +29,6 @@ namespace {
 
 constexpr char kHeaderStart[] = "QuilmarRunJournal ";
 constexpr int kFormatVersion = 1;
-constexpr char kLineEnd[] = "\r\n";
 constexpr int kTagHexSize = 64;
 // Far above the journal of any real run: a thousand questions with long report entries take a
 // few megabytes.
@@ -43,15 +47,47 @@ const QByteArray& journalKey() {
     return key;
 }
 
-QByteArray authenticationTag(const QByteArray& authenticated) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> tag{};
-    unsigned int tagLength = 0;
-    const QByteArray& key = journalKey();
-    HMAC(EVP_sha256(), key.constData(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(authenticated.constData()),
-         static_cast<size_t>(authenticated.size()), tag.data(), &tagLength);
-    return QByteArray(reinterpret_cast<const char*>(tag.data()), tagLength).toHex();
-}
+// HMAC-SHA256 under the journal's key of bytes given in parts, so that neither the writer nor
+// the reader has to copy a large journal into one piece first.
+class AuthenticationTag {
+public:
+    AuthenticationTag() {
+        const QByteArray& key = journalKey();
+        char digest[] = "SHA256";
+        const OSSL_PARAM parameters[] = {
+            OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+            OSSL_PARAM_construct_end()};
+        ok_ = context_ && EVP_MAC_init(context_.get(), bytes(key.constData()),
+                                       static_cast<size_t>(key.size()), parameters) == 1;
+    }
+
+    void add(QByteArrayView part) {
+        ok_ = ok_ && EVP_MAC_update(context_.get(), bytes(part.data()),
+                                    static_cast<size_t>(part.size())) == 1;
+    }
+
+    // Empty when the library failed, which no journal's tag matches.
+    QByteArray hex() {
+        std::array<unsigned char, EVP_MAX_MD_SIZE> tag{};
+        size_t tagLength = 0;
+        ok_ = ok_ && EVP_MAC_final(context_.get(), tag.data(), &tagLength, tag.size()) == 1;
+        return ok_ ? QByteArray(reinterpret_cast<const char*>(tag.data()),
+                                static_cast<qsizetype>(tagLength))
+                         .toHex()
+                   : QByteArray();
+    }
+
+private:
+    static const unsigned char* bytes(const char* data) {
+        return reinterpret_cast<const unsigned char*>(data);
+    }
+
+    std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac_{EVP_MAC_fetch(nullptr, "HMAC", nullptr),
+                                                           &EVP_MAC_free};
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context_{
+        mac_ ? EVP_MAC_CTX_new(mac_.get()) : nullptr, &EVP_MAC_CTX_free};
+    bool ok_ = false;
+};
 
 class PayloadWriter {
 public:
@@ -65,12 +101,6 @@ public:
         int32(static_cast<qint32>(values.size()));
         for (const qint32 value : values) {
             int32(value);
-        }
-    }
-    void lines(const QByteArrayList& values) {
-        int32(static_cast<qint32>(values.size()));
-        for (const QByteArray& value : values) {
-            bytes(value);
         }
     }
     const QByteArray& result() const { return bytes_; }
@@ -120,13 +150,6 @@ public:
         }
         return values;
     }
-    QByteArrayList lines() {
-        QByteArrayList values(count(kMaxCount));
-        for (QByteArray& value : values) {
-            value = bytes();
-        }
-        return values;
-    }
     bool require(bool condition) {
         ok_ = ok_ && condition;
         return ok_;
@@ -151,9 +174,8 @@ private:
     bool ok_ = true;
 };
 
-}  // namespace
-
-QByteArray RunJournalPayload(const RunJournal& journal) {
+// What the run drew at its start, the same for all its saves.
+QByteArray drawPiece(const RunJournal& journal) {
     PayloadWriter out;
     out.bytes(journal.TestPath.toUtf8());
     out.bytes(journal.TestHash);
@@ -165,12 +187,17 @@ QByteArray RunJournalPayload(const RunJournal& journal) {
     for (const QList<qint32>& arrangement : journal.Arrangements) {
         out.numbers(arrangement);
     }
+    return out.result();
+}
+
+QByteArray progressPiece(const RunJournal& journal) {
+    PayloadWriter out;
     out.int32(journal.FinishedQuestions);
     out.int32(journal.Checking.RightCount);
     out.int32(journal.Checking.AttemptNumber);
     out.int32(journal.Checking.WrongAtQuestion ? 1 : 0);
-    out.lines(journal.Checking.ReportHtmlLines);
-    out.lines(journal.Checking.ReportTextLines);
+    out.int32(static_cast<qint32>(journal.Checking.ReportHtmlLines.size()));
+    out.int32(static_cast<qint32>(journal.Checking.ReportTextLines.size()));
     out.int32(journal.ElapsedSeconds);
     out.int32(journal.TimeLimitSeconds);
     out.bytes(journal.MonitorId);
@@ -178,8 +205,6 @@ QByteArray RunJournalPayload(const RunJournal& journal) {
     out.int64(journal.SavedAtMsecs);
     return out.result();
 }
-
-namespace {
 
 // Every value in its place, with none taken twice.
 bool isPermutation(const QList<qint32>& values) {
@@ -213,20 +238,25 @@ void readArrangements(PayloadReader& in, RunJournal& journal) {
     }
 }
 
-void readChecking(PayloadReader& in, RunJournal& journal) {
+// The report lines are the pieces before the head, the HTML lines first.
+void readChecking(PayloadReader& in, const QByteArrayList& reportLines, RunJournal& journal) {
     CheckingState& checking = journal.Checking;
     checking.RightCount = in.int32(0, journal.FinishedQuestions);
     checking.AttemptNumber = in.int32(0, kMaxCount);
     checking.WrongAtQuestion = in.int32(0, 1) == 1;
     // Only a verification run keeps a wrongly answered question on screen.
     in.require(!checking.WrongAtQuestion || journal.Mode == TestMode::Verification);
-    checking.ReportHtmlLines = in.lines();
-    checking.ReportTextLines = in.lines();
+    const qsizetype lineCount = reportLines.size();
+    const qint32 htmlCount = in.int32(0, static_cast<qint32>(lineCount));
+    const qint32 textCount = in.int32(0, static_cast<qint32>(lineCount));
+    if (in.require(htmlCount + textCount == lineCount)) {
+        checking.ReportHtmlLines = reportLines.first(htmlCount);
+        checking.ReportTextLines = reportLines.sliced(htmlCount, textCount);
+    }
 }
 
-std::optional<RunJournal> decodePayload(const QByteArray& payload) {
-    PayloadReader in(payload);
-    RunJournal journal;
+bool readDraw(const QByteArray& piece, RunJournal& journal) {
+    PayloadReader in(piece);
     const QByteArray path = in.bytes();
     journal.TestPath = QString::fromUtf8(path);
     in.require(!path.isEmpty() && journal.TestPath.toUtf8() == path);
@@ -240,14 +270,29 @@ std::optional<RunJournal> decodePayload(const QByteArray& payload) {
     in.require(!journal.QuestionOrder.isEmpty() &&
                isDistinct(journal.QuestionOrder, journal.TestQuestionCount));
     readArrangements(in, journal);
+    return in.ok() && in.atEnd();
+}
+
+bool readProgress(const QByteArray& piece, const QByteArrayList& reportLines, RunJournal& journal) {
+    PayloadReader in(piece);
     journal.FinishedQuestions = in.int32(0, static_cast<qint32>(journal.QuestionOrder.size()));
-    readChecking(in, journal);
+    readChecking(in, reportLines, journal);
     journal.ElapsedSeconds = in.int32(0, kMaxCount);
     journal.TimeLimitSeconds = in.int32(0, kMaxCount);
     journal.MonitorId = in.bytes();
     journal.Interruptions = in.int32(0, kMaxCount);
     journal.SavedAtMsecs = in.int64(0, std::numeric_limits<qint64>::max());
-    if (!in.ok() || !in.atEnd()) {
+    return in.ok() && in.atEnd();
+}
+
+// The report lines, then the draw and last the progress.
+std::optional<RunJournal> decodePieces(const QByteArrayList& pieces) {
+    if (pieces.size() < 2 || pieces.size() - 2 > kMaxCount) {
+        return std::nullopt;
+    }
+    RunJournal journal;
+    if (!readDraw(pieces.at(pieces.size() - 2), journal) ||
+        !readProgress(pieces.last(), pieces.first(pieces.size() - 2), journal)) {
         return std::nullopt;
     }
     return journal;
@@ -265,6 +310,40 @@ JournalReadResult damaged() {
                    QStringLiteral("Журнал тестирования повреждён или изменён."));
 }
 
+// The header, the tag line and the enciphered lines; the tag covers the header and the lines.
+using LineGroups = std::initializer_list<std::reference_wrapper<const QByteArrayList>>;
+
+// Visits the lines of the groups in turn, each with the separator that goes before it.
+template <typename Visit>
+void forEachBodyLine(LineGroups groups, Visit&& visit) {
+    QByteArrayView separator;
+    for (const QByteArrayList& group : groups) {
+        for (const QByteArray& line : group) {
+            visit(separator, line);
+            separator = kLineEnd;
+        }
+    }
+}
+
+// The lines come in groups so that the long report lists are not copied into one list.
+void seal(LineGroups encipheredLines, QByteArray& file) {
+    AuthenticationTag tag;
+    tag.add(header());
+    qsizetype bodySize = 0;
+    forEachBodyLine(encipheredLines, [&](QByteArrayView separator, const QByteArray& line) {
+        tag.add(separator);
+        tag.add(line);
+        bodySize += separator.size() + line.size();
+    });
+    // Resizing keeps the space of an earlier journal, so a save allocates nothing new.
+    file.resize(0);
+    file.reserve(header().size() + kTagHexSize + 2 + bodySize);
+    file.append(header()).append(tag.hex()).append(kLineEnd);
+    forEachBodyLine(encipheredLines, [&file](QByteArrayView separator, const QByteArray& line) {
+        file.append(separator).append(line);
+    });
+}
+
 }  // namespace
 
 QByteArray TestFileHash(const QByteArray& testBytes) {
@@ -278,14 +357,47 @@ QString RunJournalPath(const QString& testPath, const QByteArray& name) {
         .filePath(QStringLiteral("run-%1.journal").arg(QString::fromLatin1(digest.left(32))));
 }
 
-QByteArray SealRunJournalPayload(const QByteArray& payload) {
-    const QByteArray authenticated = header() + EncipherString(payload);
-    return authenticated.left(header().size()) + authenticationTag(authenticated) + kLineEnd +
-           authenticated.mid(header().size());
+QByteArrayList RunJournalPieces(const RunJournal& journal) {
+    return journal.Checking.ReportHtmlLines + journal.Checking.ReportTextLines +
+           QByteArrayList{drawPiece(journal), progressPiece(journal)};
+}
+
+QByteArray SealRunJournalPieces(const QByteArrayList& pieces) {
+    QByteArrayList lines;
+    for (const QByteArray& piece : pieces) {
+        lines.append(EncipherString(piece));
+    }
+    QByteArray file;
+    seal({lines}, file);
+    return file;
+}
+
+const QByteArrayList& RunJournalEncoder::LineCipher::encipher(const QByteArrayList& lines) {
+    plain_.resize(std::min(plain_.size(), lines.size()));
+    cipher_.resize(plain_.size());
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (line == plain_.size()) {
+            plain_.append(lines[line]);
+            cipher_.append(EncipherString(lines[line]));
+        } else if (!plain_[line].isSharedWith(lines[line]) && plain_[line] != lines[line]) {
+            plain_[line] = lines[line];
+            cipher_[line] = EncipherString(lines[line]);
+        }
+    }
+    return cipher_;
+}
+
+const QByteArray& RunJournalEncoder::encode(const RunJournal& journal) {
+    const QByteArrayList progress = {EncipherString(progressPiece(journal))};
+    seal({html_.encipher(journal.Checking.ReportHtmlLines),
+          text_.encipher(journal.Checking.ReportTextLines), draw_.encipher({drawPiece(journal)}),
+          progress},
+         file_);
+    return file_;
 }
 
 QByteArray EncodeRunJournal(const RunJournal& journal) {
-    return SealRunJournalPayload(RunJournalPayload(journal));
+    return RunJournalEncoder().encode(journal);
 }
 
 JournalReadResult DecodeRunJournal(const QByteArray& fileBytes) {
@@ -303,12 +415,18 @@ JournalReadResult DecodeRunJournal(const QByteArray& fileBytes) {
     if (tag.size() != kTagHexSize || fileBytes.mid(bodyStart - 2, 2) != kLineEnd) {
         return damaged();
     }
-    const QByteArray cipherText = fileBytes.mid(bodyStart);
-    const QByteArray expectedTag = authenticationTag(fileHeader + cipherText);
-    if (CRYPTO_memcmp(tag.constData(), expectedTag.constData(), kTagHexSize) != 0) {
+    const QByteArrayView body = QByteArrayView(fileBytes).sliced(bodyStart);
+    AuthenticationTag expected;
+    expected.add(fileHeader);
+    expected.add(body);
+    const QByteArray expectedTag = expected.hex();
+    if (expectedTag.size() != kTagHexSize ||
+        CRYPTO_memcmp(tag.constData(), expectedTag.constData(), kTagHexSize) != 0) {
         return damaged();
     }
-    std::optional<RunJournal> journal = decodePayload(DecipherString(cipherText));
+    QByteArrayList pieces;
+    ForEachLine(body, [&pieces](QByteArrayView line) { pieces.append(DecipherString(line)); });
+    std::optional<RunJournal> journal = decodePieces(pieces);
     if (!journal) {
         return damaged();
     }
@@ -317,9 +435,9 @@ JournalReadResult DecodeRunJournal(const QByteArray& fileBytes) {
     return result;
 }
 
-bool SaveRunJournal(const QString& path, const RunJournal& journal, QString* errorText) {
+bool RunJournalEncoder::save(const QString& path, const RunJournal& journal, QString* errorText) {
     return CreateFolder(QFileInfo(path).absolutePath(), errorText) &&
-           WriteFileAtomically(path, EncodeRunJournal(journal), errorText);
+           WriteFileAtomically(path, encode(journal), errorText);
 }
 
 JournalReadResult LoadRunJournal(const QString& path) {

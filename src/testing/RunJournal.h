@@ -47,21 +47,46 @@ QByteArray TestFileHash(const QByteArray& testBytes);
 // folder: one journal per test and name, so two test takers sharing a station keep theirs.
 QString RunJournalPath(const QString& testPath, const QByteArray& name);
 
-// The journal as its file holds it: enciphered with the string cipher and authenticated with
-// HMAC-SHA256 under a key derived from the program's pass phrase.
+// The journal as its file holds it: a header line with the format version, a line with the
+// HMAC-SHA256 of the rest under a key derived from the program's pass phrase, then one line
+// per piece enciphered with the string cipher: the HTML report lines, the text report lines,
+// what the run drew at its start and last its progress, these two in a bounded binary form.
 QByteArray EncodeRunJournal(const RunJournal& journal);
 
-// The two steps of EncodeRunJournal, apart so that tests and the fuzzer can seal payloads the
-// encoder would never write: the fields in a bounded binary form, and the sealed file.
-QByteArray RunJournalPayload(const RunJournal& journal);
-QByteArray SealRunJournalPayload(const QByteArray& payload);
+// Writes the journals of one run. The report lines only grow during a run and the draw never
+// changes, and each piece is enciphered on its own, so each is enciphered once, at the first
+// save that holds it.
+class RunJournalEncoder {
+public:
+    // Valid until the next call.
+    const QByteArray& encode(const RunJournal& journal);
+    // Creates the data folder when needed and writes atomically.
+    bool save(const QString& path, const RunJournal& journal, QString* errorText = nullptr);
+
+private:
+    class LineCipher {
+    public:
+        const QByteArrayList& encipher(const QByteArrayList& lines);
+
+    private:
+        QByteArrayList plain_;
+        QByteArrayList cipher_;
+    };
+
+    LineCipher html_;
+    LineCipher text_;
+    LineCipher draw_;
+    QByteArray file_;
+};
+
+// The steps of EncodeRunJournal, apart so that tests and the fuzzer can seal pieces the
+// encoder would never write.
+QByteArrayList RunJournalPieces(const RunJournal& journal);
+QByteArray SealRunJournalPieces(const QByteArrayList& pieces);
 
 // Refuses with a reason anything that is not a complete, unedited journal of this version
 // whose fields all make sense together.
 JournalReadResult DecodeRunJournal(const QByteArray& fileBytes);
-
-// Creates the data folder when needed and writes atomically.
-bool SaveRunJournal(const QString& path, const RunJournal& journal, QString* errorText = nullptr);
 
 JournalReadResult LoadRunJournal(const QString& path);
 

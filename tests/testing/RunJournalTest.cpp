@@ -1,6 +1,7 @@
 #include "testing/RunJournal.h"
 
 #include "base/FileIo.h"
+#include "support/SampleJournal.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -14,33 +15,10 @@
 namespace quilmar {
 namespace {
 
-// A verification run of a five-question test, three drawn, stopped on its second question
-// after one wrong attempt, with bytes of every kind in its texts.
-RunJournal sampleJournal() {
-    RunJournal journal;
-    journal.TestPath = QStringLiteral("/home/ученик/Tests/Физика.qlm");
-    journal.TestHash = TestFileHash("the test's bytes");
-    journal.Name = QByteArray("\xc8\xe2\xe0\xed\xee\xe2 \x00\x01\xff", 10);
-    journal.Mode = TestMode::Verification;
-    journal.TestQuestionCount = 5;
-    journal.QuestionOrder = {4, 0, 2};
-    journal.Arrangements = {{2, 0, 1}, {}, {0, 1, 2, 3, 4}};
-    journal.FinishedQuestions = 1;
-    journal.Checking.RightCount = 1;
-    journal.Checking.AttemptNumber = 1;
-    journal.Checking.WrongAtQuestion = true;
-    journal.Checking.ReportHtmlLines = {"<table><tr><td>5.</td></tr>", "", "<b>\r\n</b>"};
-    journal.Checking.ReportTextLines = {"", "5.\tQ", "\t+ \xc2\xe5\xf0\xed\xee"};
-    journal.ElapsedSeconds = 754;
-    journal.TimeLimitSeconds = 2700;
-    journal.MonitorId = "PC-07 ivanov";
-    journal.Interruptions = 2;
-    journal.SavedAtMsecs = 1'797'000'000'123;
-    return journal;
-}
+using test::SampleJournal;
 
 TEST(RunJournalTest, ReadsBackEveryFieldItWrote) {
-    const RunJournal journal = sampleJournal();
+    const RunJournal journal = SampleJournal();
     const JournalReadResult read = DecodeRunJournal(EncodeRunJournal(journal));
     ASSERT_TRUE(read.journal) << read.reason.toStdString();
     EXPECT_EQ(*read.journal, journal);
@@ -48,7 +26,7 @@ TEST(RunJournalTest, ReadsBackEveryFieldItWrote) {
 }
 
 TEST(RunJournalTest, KeepsNoFieldReadableInTheFile) {
-    const QByteArray file = EncodeRunJournal(sampleJournal());
+    const QByteArray file = EncodeRunJournal(SampleJournal());
     for (const QByteArray& plain :
          {QByteArray("PC-07"), QByteArray("<table>"), QStringLiteral("Физика").toUtf8()}) {
         EXPECT_FALSE(file.contains(plain)) << plain.toStdString();
@@ -59,10 +37,10 @@ TEST(RunJournalTest, SavesIntoTheFolderItCreatesAndLoadsBack) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("data/Quilmar/run.journal"));
     QString error;
-    ASSERT_TRUE(SaveRunJournal(path, sampleJournal(), &error)) << error.toStdString();
+    ASSERT_TRUE(RunJournalEncoder().save(path, SampleJournal(), &error)) << error.toStdString();
     const JournalReadResult read = LoadRunJournal(path);
     ASSERT_TRUE(read.journal) << read.reason.toStdString();
-    EXPECT_EQ(*read.journal, sampleJournal());
+    EXPECT_EQ(*read.journal, SampleJournal());
 }
 
 TEST(RunJournalTest, TellsAMissingJournalFromAnUnreadableOne) {
@@ -89,7 +67,7 @@ TEST(RunJournalTest, KeepsOneJournalPerTestAndNameInTheUsersDataFolder) {
 }
 
 TEST(RunJournalTest, RefusesAFileThatIsNotAnUneditedJournalOfThisVersion) {
-    const QByteArray good = EncodeRunJournal(sampleJournal());
+    const QByteArray good = EncodeRunJournal(SampleJournal());
     const qsizetype tagStart = good.indexOf("\r\n") + 2;
     const qsizetype bodyStart = good.indexOf("\r\n", tagStart) + 2;
     auto changedAt = [&](qsizetype position) {
@@ -183,7 +161,7 @@ TEST(RunJournalTest, RefusesAnAuthenticJournalWhoseFieldsDoNotFitTogether) {
         {"saved before 1970", [](RunJournal& j) { j.SavedAtMsecs = -1; }},
     };
     for (const Case& c : cases) {
-        RunJournal journal = sampleJournal();
+        RunJournal journal = SampleJournal();
         c.edit(journal);
         const JournalReadResult read = DecodeRunJournal(EncodeRunJournal(journal));
         EXPECT_FALSE(read.journal) << c.what;
@@ -191,36 +169,61 @@ TEST(RunJournalTest, RefusesAnAuthenticJournalWhoseFieldsDoNotFitTogether) {
     }
 }
 
-TEST(RunJournalTest, RefusesSizesTheSealedPayloadCannotHold) {
-    const QByteArray payload = RunJournalPayload(sampleJournal());
-    auto withFirstSize = [&](qint32 size) {
-        QByteArray bytes = payload;
-        qToLittleEndian(size, bytes.data());
-        return bytes;
-    };
-    auto invalidUtf8Path = [&] {
-        QByteArray bytes = payload;
-        bytes[4] = '\xff';
-        return bytes;
+QByteArrayList withProgress(QByteArrayList pieces) {
+    pieces.last().append('\0');
+    return pieces;
+}
+
+TEST(RunJournalTest, RefusesPiecesThatDoNotFitTogether) {
+    const QByteArrayList pieces = RunJournalPieces(SampleJournal());
+    // The draw, whose first field is the test's path, is the last piece but one.
+    auto withDraw = [&](const std::function<void(QByteArray&)>& edit) {
+        QByteArrayList edited = pieces;
+        edit(edited[edited.size() - 2]);
+        return edited;
     };
     struct Case {
         const char* what;
-        QByteArray payload;
+        QByteArrayList pieces;
     };
     const Case cases[] = {
-        {"empty", {}},
-        {"a path of two gigabytes", withFirstSize(0x7fffffff)},
-        {"a path one byte longer than the rest", withFirstSize(payload.size() - 3)},
-        {"a negative path size", withFirstSize(-1)},
-        {"a path that is not UTF-8", invalidUtf8Path()},
-        {"the last byte cut", payload.chopped(1)},
-        {"a byte left over", payload + '\0'},
+        {"no pieces", {}},
+        {"only the progress", {pieces.last()}},
+        {"only the draw and the progress", pieces.mid(pieces.size() - 2)},
+        {"the draw and the progress swapped",
+         pieces.first(pieces.size() - 2) +
+             QByteArrayList{pieces.last(), pieces.at(pieces.size() - 2)}},
+        {"a byte left over in the progress", withProgress(pieces)},
+        {"a report line missing", pieces.mid(1)},
+        {"a report line too many", QByteArrayList{"extra"} + pieces},
+        {"a path of two gigabytes",
+         withDraw([](QByteArray& draw) { qToLittleEndian<qint32>(0x7fffffff, draw.data()); })},
+        {"a path one byte longer than the draw",
+         withDraw([](QByteArray& draw) { qToLittleEndian<qint32>(draw.size() - 3, draw.data()); })},
+        {"a negative path size",
+         withDraw([](QByteArray& draw) { qToLittleEndian<qint32>(-1, draw.data()); })},
+        {"a path that is not UTF-8", withDraw([](QByteArray& draw) { draw[4] = '\xff'; })},
+        {"the draw's last byte cut", withDraw([](QByteArray& draw) { draw.chop(1); })},
+        {"a byte left over in the draw", withDraw([](QByteArray& draw) { draw.append('\0'); })},
     };
     for (const Case& c : cases) {
-        const JournalReadResult read = DecodeRunJournal(SealRunJournalPayload(c.payload));
+        const JournalReadResult read = DecodeRunJournal(SealRunJournalPieces(c.pieces));
         EXPECT_FALSE(read.journal) << c.what;
         EXPECT_EQ(read.refusal, JournalRefusal::Damaged) << c.what;
     }
+}
+
+TEST(RunJournalTest, AnEncoderReusedOverARunWritesWhatAFreshOneWrites) {
+    RunJournal journal = SampleJournal();
+    RunJournalEncoder encoder;
+    EXPECT_EQ(encoder.encode(journal), EncodeRunJournal(journal));
+    journal.Checking.ReportTextLines.append("\t+ later\r\n");
+    journal.Checking.ReportHtmlLines[1] = "<p>changed</p>";
+    EXPECT_EQ(encoder.encode(journal), EncodeRunJournal(journal));
+    journal.Checking = {};  // a new run
+    const JournalReadResult read = DecodeRunJournal(encoder.encode(journal));
+    ASSERT_TRUE(read.journal);
+    EXPECT_EQ(*read.journal, journal);
 }
 
 }  // namespace
