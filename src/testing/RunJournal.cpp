@@ -30,8 +30,7 @@ namespace {
 constexpr char kHeaderStart[] = "QuilmarRunJournal ";
 constexpr int kFormatVersion = 1;
 constexpr int kTagHexSize = 64;
-// Far above the journal of any real run: a thousand questions with long report entries take a
-// few megabytes.
+// Far above the journal of any real run: a run of a thousand questions takes about a megabyte.
 constexpr qint64 kMaxJournalBytes = 256 * 1024 * 1024;
 // Bounds the table of drawn questions a reader builds to check the order.
 constexpr qint32 kMaxTestQuestions = 10'000'000;
