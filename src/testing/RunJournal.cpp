@@ -310,37 +310,38 @@ JournalReadResult damaged() {
 }
 
 // The header, the tag line and the enciphered lines; the tag covers the header and the lines.
-using LineGroups = std::initializer_list<std::reference_wrapper<const QByteArrayList>>;
-
-// Visits the lines of the groups in turn, each with the separator that goes before it.
-template <typename Visit>
-void forEachBodyLine(LineGroups groups, Visit&& visit) {
-    QByteArrayView separator;
-    for (const QByteArrayList& group : groups) {
-        for (const QByteArray& line : group) {
-            visit(separator, line);
-            separator = kLineEnd;
-        }
-    }
+QByteArray lineDigest(QByteArrayView line) {
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha256);
 }
 
-// The lines come in groups so that the long report lists are not copied into one list.
-void seal(LineGroups encipheredLines, QByteArray& file) {
+void appendEnciphered(JournalLines& lines, const QByteArray& plain) {
+    lines.Lines.append(EncipherString(plain));
+    lines.Digests.append(lineDigest(lines.Lines.last()));
+}
+
+using LineGroups = std::initializer_list<std::reference_wrapper<const JournalLines>>;
+
+// The tag covers the header and the digest of each line, so a save hashes only its new lines
+// and the tag's own input stays small.
+void seal(LineGroups groups, QByteArray& file) {
     AuthenticationTag tag;
     tag.add(header());
     qsizetype bodySize = 0;
-    forEachBodyLine(encipheredLines, [&](QByteArrayView separator, const QByteArray& line) {
-        tag.add(separator);
-        tag.add(line);
-        bodySize += separator.size() + line.size();
-    });
+    for (const JournalLines& group : groups) {
+        for (qsizetype line = 0; line < group.Lines.size(); ++line) {
+            tag.add(group.Digests[line]);
+            bodySize += group.Lines[line].size() + 2;
+        }
+    }
     // Resizing keeps the space of an earlier journal, so a save allocates nothing new.
     file.resize(0);
-    file.reserve(header().size() + kTagHexSize + 2 + bodySize);
-    file.append(header()).append(tag.hex()).append(kLineEnd);
-    forEachBodyLine(encipheredLines, [&file](QByteArrayView separator, const QByteArray& line) {
-        file.append(separator).append(line);
-    });
+    file.reserve(header().size() + kTagHexSize + bodySize);
+    file.append(header()).append(tag.hex());
+    for (const JournalLines& group : groups) {
+        for (const QByteArray& line : group.Lines) {
+            file.append(kLineEnd).append(line);
+        }
+    }
 }
 
 }  // namespace
@@ -362,32 +363,35 @@ QByteArrayList RunJournalPieces(const RunJournal& journal) {
 }
 
 QByteArray SealRunJournalPieces(const QByteArrayList& pieces) {
-    QByteArrayList lines;
+    JournalLines lines;
     for (const QByteArray& piece : pieces) {
-        lines.append(EncipherString(piece));
+        appendEnciphered(lines, piece);
     }
     QByteArray file;
     seal({lines}, file);
     return file;
 }
 
-const QByteArrayList& RunJournalEncoder::LineCipher::encipher(const QByteArrayList& lines) {
-    plain_.resize(std::min(plain_.size(), lines.size()));
-    cipher_.resize(plain_.size());
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        if (line == plain_.size()) {
-            plain_.append(lines[line]);
-            cipher_.append(EncipherString(lines[line]));
-        } else if (!plain_[line].isSharedWith(lines[line]) && plain_[line] != lines[line]) {
-            plain_[line] = lines[line];
-            cipher_[line] = EncipherString(lines[line]);
-        }
+const JournalLines& RunJournalEncoder::LineCipher::encipher(const QByteArrayList& lines) {
+    // Lines that differ from the cached ones start over from the first of them.
+    qsizetype kept = 0;
+    while (kept < std::min(plain_.size(), lines.size()) &&
+           (plain_[kept].isSharedWith(lines[kept]) || plain_[kept] == lines[kept])) {
+        ++kept;
+    }
+    plain_.resize(kept);
+    cipher_.Lines.resize(kept);
+    cipher_.Digests.resize(kept);
+    for (qsizetype line = kept; line < lines.size(); ++line) {
+        plain_.append(lines[line]);
+        appendEnciphered(cipher_, lines[line]);
     }
     return cipher_;
 }
 
 const QByteArray& RunJournalEncoder::encode(const RunJournal& journal) {
-    const QByteArrayList progress = {EncipherString(progressPiece(journal))};
+    JournalLines progress;
+    appendEnciphered(progress, progressPiece(journal));
     seal({html_.encipher(journal.Checking.ReportHtmlLines),
           text_.encipher(journal.Checking.ReportTextLines), draw_.encipher({drawPiece(journal)}),
           progress},
@@ -410,21 +414,33 @@ JournalReadResult DecodeRunJournal(const QByteArray& fileBytes) {
                        QStringLiteral("Журнал тестирования записан другой версией программы."));
     }
     const QByteArray tag = fileBytes.mid(fileHeader.size(), kTagHexSize);
-    const qsizetype bodyStart = fileHeader.size() + kTagHexSize + 2;
-    if (tag.size() != kTagHexSize || fileBytes.mid(bodyStart - 2, 2) != kLineEnd) {
+    const QByteArrayView body = QByteArrayView(fileBytes).sliced(fileHeader.size() + tag.size());
+    QList<QByteArrayView> lines;
+    qsizetype lineBytes = 0;
+    if (body.startsWith(kLineEnd)) {
+        ForEachLine(body.sliced(2), [&](QByteArrayView line) {
+            lines.append(line);
+            lineBytes += line.size() + 2;
+        });
+    }
+    // Every line is preceded by CR LF, none followed, so the lines give back the whole body.
+    if (tag.size() != kTagHexSize || !body.startsWith(kLineEnd) || lineBytes != body.size()) {
         return damaged();
     }
-    const QByteArrayView body = QByteArrayView(fileBytes).sliced(bodyStart);
     AuthenticationTag expected;
     expected.add(fileHeader);
-    expected.add(body);
+    for (const QByteArrayView line : lines) {
+        expected.add(lineDigest(line));
+    }
     const QByteArray expectedTag = expected.hex();
     if (expectedTag.size() != kTagHexSize ||
         CRYPTO_memcmp(tag.constData(), expectedTag.constData(), kTagHexSize) != 0) {
         return damaged();
     }
     QByteArrayList pieces;
-    ForEachLine(body, [&pieces](QByteArrayView line) { pieces.append(DecipherString(line)); });
+    for (const QByteArrayView line : lines) {
+        pieces.append(DecipherString(line));
+    }
     std::optional<RunJournal> journal = decodePieces(pieces);
     if (!journal) {
         return damaged();

@@ -48,10 +48,17 @@ QByteArray TestFileHash(const QByteArray& testBytes);
 QString RunJournalPath(const QString& testPath, const QByteArray& name);
 
 // The journal as its file holds it: a header line with the format version, a line with the
-// HMAC-SHA256 of the rest under a key derived from the program's pass phrase, then one line
-// per piece enciphered with the string cipher: the HTML report lines, the text report lines,
-// what the run drew at its start and last its progress, these two in a bounded binary form.
+// HMAC-SHA256, under a key derived from the program's pass phrase, of the header and the
+// SHA-256 of each line that follows, then one line per piece enciphered with the string cipher: the
+// HTML report lines, the text report lines, what the run drew at its start and last its progress,
+// these two in a bounded binary form.
 QByteArray EncodeRunJournal(const RunJournal& journal);
+
+// Lines of a journal as its file holds them, each with the SHA-256 of its bytes.
+struct JournalLines {
+    QByteArrayList Lines;
+    QByteArrayList Digests;
+};
 
 // Writes the journals of one run. The report lines only grow during a run and the draw never
 // changes, and each piece is enciphered on its own, so each is enciphered once, at the first
@@ -66,11 +73,11 @@ public:
 private:
     class LineCipher {
     public:
-        const QByteArrayList& encipher(const QByteArrayList& lines);
+        const JournalLines& encipher(const QByteArrayList& lines);
 
     private:
         QByteArrayList plain_;
-        QByteArrayList cipher_;
+        JournalLines cipher_;
     };
 
     LineCipher html_;
