@@ -80,6 +80,7 @@ public:
     // the question that was on screen, the checker goes on as if the run had never stopped.
     CheckingState checkingState() const;
     void restoreCheckingState(const CheckingState& state);
+
     // Whether an answer is given: the given value differs from the kind's empty value.
     bool hasAnswer() const { return given_ != emptyValue(); }
 
