@@ -389,12 +389,28 @@ const JournalLines& RunJournalEncoder::LineCipher::encipher(const QByteArrayList
     return cipher_;
 }
 
+// The draw's lists of a run are shared copies, so comparing them costs nothing until they
+// change.
+const JournalLines& RunJournalEncoder::drawLines(const RunJournal& journal) {
+    const bool sameDraw = drawn_ && drawn_->TestPath == journal.TestPath &&
+                          drawn_->TestHash == journal.TestHash && drawn_->Name == journal.Name &&
+                          drawn_->Mode == journal.Mode &&
+                          drawn_->TestQuestionCount == journal.TestQuestionCount &&
+                          drawn_->QuestionOrder == journal.QuestionOrder &&
+                          drawn_->Arrangements == journal.Arrangements;
+    if (!sameDraw) {
+        drawn_ = journal;
+        draw_ = {};
+        appendEnciphered(draw_, drawPiece(journal));
+    }
+    return draw_;
+}
+
 const QByteArray& RunJournalEncoder::encode(const RunJournal& journal) {
     JournalLines progress;
     appendEnciphered(progress, progressPiece(journal));
     seal({html_.encipher(journal.Checking.ReportHtmlLines),
-          text_.encipher(journal.Checking.ReportTextLines), draw_.encipher({drawPiece(journal)}),
-          progress},
+          text_.encipher(journal.Checking.ReportTextLines), drawLines(journal), progress},
          file_);
     return file_;
 }

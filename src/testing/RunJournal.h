@@ -80,9 +80,12 @@ private:
         JournalLines cipher_;
     };
 
+    const JournalLines& drawLines(const RunJournal& journal);
+
     LineCipher html_;
     LineCipher text_;
-    LineCipher draw_;
+    std::optional<RunJournal> drawn_;  // the journal whose draw draw_ holds
+    JournalLines draw_;
     QByteArray file_;
 };
 

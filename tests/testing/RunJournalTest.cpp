@@ -223,7 +223,10 @@ TEST(RunJournalTest, AnEncoderReusedOverARunWritesWhatAFreshOneWrites) {
     journal.Checking.ReportTextLines.append("\t+ later\r\n");
     journal.Checking.ReportHtmlLines[1] = "<p>changed</p>";
     EXPECT_EQ(encoder.encode(journal), EncodeRunJournal(journal));
-    journal.Checking = {};  // a new run
+    journal.Checking = {};  // a new run, drawn afresh
+    journal.QuestionOrder = {0, 4, 2};
+    journal.Arrangements[1] = {1, 0};
+    EXPECT_EQ(encoder.encode(journal), EncodeRunJournal(journal));
     const JournalReadResult read = DecodeRunJournal(encoder.encode(journal));
     ASSERT_TRUE(read.journal);
     EXPECT_EQ(*read.journal, journal);
