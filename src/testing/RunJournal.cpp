@@ -237,7 +237,7 @@ void readArrangements(PayloadReader& in, RunJournal& journal) {
     }
 }
 
-// The report lines are the pieces before the head, the HTML lines first.
+// The report lines are the pieces before the draw and the progress, the HTML lines first.
 void readChecking(PayloadReader& in, const QByteArrayList& reportLines, RunJournal& journal) {
     CheckingState& checking = journal.Checking;
     checking.RightCount = in.int32(0, journal.FinishedQuestions);
@@ -309,7 +309,6 @@ JournalReadResult damaged() {
                    QStringLiteral("Журнал тестирования повреждён или изменён."));
 }
 
-// The header, the tag line and the enciphered lines; the tag covers the header and the lines.
 QByteArray lineDigest(QByteArrayView line) {
     return QCryptographicHash::hash(line, QCryptographicHash::Sha256);
 }
