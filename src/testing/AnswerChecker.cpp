@@ -357,11 +357,7 @@ SubmitOutcome TAnswerChecker::submit() {
         return SubmitOutcome::Ignored;
     }
     ++attemptNumber_;
-    if (mode_ == TestMode::Verification && attemptNumber_ > 1) {
-        const QByteArray attempt = Cp1251(u"Попытка №") + QByteArray::number(attemptNumber_);
-        attemptPrefixHtml_ = "<font color=\"blue\">" + attempt + "</font>. ";
-        attemptPrefixText_ = attempt + ". ";
-    }
+    setAttemptPrefix();
     const bool right = given_ == expected_;
     appendReportEntry(right);
     if (mode_ == TestMode::Verification && !right) {
@@ -371,6 +367,28 @@ SubmitOutcome TAnswerChecker::submit() {
         ++rightCount_;
     }
     return right ? SubmitOutcome::Right : SubmitOutcome::Wrong;
+}
+
+// Later attempts of a verification run are marked in the report.
+void TAnswerChecker::setAttemptPrefix() {
+    if (mode_ == TestMode::Verification && attemptNumber_ > 1) {
+        const QByteArray attempt = Cp1251(u"Попытка №") + QByteArray::number(attemptNumber_);
+        attemptPrefixHtml_ = "<font color=\"blue\">" + attempt + "</font>. ";
+        attemptPrefixText_ = attempt + ". ";
+    }
+}
+
+CheckingState TAnswerChecker::checkingState() const {
+    return {rightCount_, attemptNumber_, wrongAtQuestion_, reportHtmlLines_, reportTextLines_};
+}
+
+void TAnswerChecker::restoreCheckingState(const CheckingState& state) {
+    rightCount_ = state.RightCount;
+    attemptNumber_ = state.AttemptNumber;
+    wrongAtQuestion_ = state.WrongAtQuestion;
+    reportHtmlLines_ = state.ReportHtmlLines;
+    reportTextLines_ = state.ReportTextLines;
+    setAttemptPrefix();
 }
 
 // The right answer of the question: its caption and its HTML text.

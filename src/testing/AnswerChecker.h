@@ -29,6 +29,18 @@ struct ReportDecorations {
 
 enum class SubmitOutcome { Ignored, Right, Wrong };
 
+// The answer checking of a run as far as it outlives a question: the counts, the attempts at
+// the question on screen and both report lists.
+struct CheckingState {
+    qint32 RightCount = 0;
+    qint32 AttemptNumber = 0;
+    bool WrongAtQuestion = false;
+    QByteArrayList ReportHtmlLines;
+    QByteArrayList ReportTextLines;
+
+    bool operator==(const CheckingState&) const = default;
+};
+
 // Number of leading non-empty answer lines, 0 to 5.
 int AnswerCount(const QuestionRow& row);
 
@@ -63,6 +75,12 @@ public:
     void chooseStatement(const QByteArray& caption);
 
     SubmitOutcome submit();
+
+    // What an interrupted run keeps of the checking. Restored after startRun and prepare of
+    // the question that was on screen, the checker goes on as if the run had never stopped.
+    CheckingState checkingState() const;
+    void restoreCheckingState(const CheckingState& state);
+
     // Whether an answer is given: the given value differs from the kind's empty value.
     bool hasAnswer() const { return given_ != emptyValue(); }
 
@@ -102,6 +120,7 @@ private:
     std::pair<QByteArray, QByteArray> rightAnswer() const;
     Outcome outcome(bool right) const;
     void appendReportEntry(bool right);
+    void setAttemptPrefix();
 
     TestMode mode_ = TestMode::Exam;
     bool runEnded_ = false;

@@ -340,3 +340,185 @@ TEST(AnswerCheckerStrayChoiceTest, AChoiceMeantForAnotherKindIsIgnored) {
 
 }  // namespace
 }  // namespace quilmar
+
+namespace quilmar {
+namespace {
+
+using Attempt = std::function<void(TAnswerChecker&)>;
+
+// Each attempt gives the whole answer, as a test taker does on a freshly shown question.
+struct ScriptedQuestion {
+    QuestionRow row;
+    QList<int> order;
+    QList<Attempt> attempts;  // the last one is right
+};
+
+struct ScriptedRun {
+    TestMode mode;
+    QList<ScriptedQuestion> questions;
+
+    // An exam moves on after any answer; a verification run keeps a question until it is right.
+    qsizetype attemptsTaken(int question) const {
+        return mode == TestMode::Exam ? 1 : questions[question].attempts.size();
+    }
+    void show(TAnswerChecker& checker, int question) const {
+        ReportDecorations decorations;
+        decorations.AttachedTextName = "text" + QByteArray::number(question) + ".txt";
+        checker.prepare(questions[question].row, question + 1, questions[question].order,
+                        decorations);
+    }
+};
+
+// Where the testing window writes its journal: when a question is shown and after each answer.
+struct ResumePoint {
+    int question;
+    int attemptsDone;
+    CheckingState state;
+    QByteArray attemptPrefix;
+};
+
+// Plays the run's answers to the end from a point whose question is on screen already.
+void playFrom(TAnswerChecker& checker, const ScriptedRun& run, int question, int attemptsDone,
+              QList<ResumePoint>* points) {
+    for (int current = question; current < run.questions.size(); ++current) {
+        if (current != question) {
+            run.show(checker, current);
+            attemptsDone = 0;
+        }
+        for (int attempt = attemptsDone; attempt < run.attemptsTaken(current); ++attempt) {
+            if (points) {
+                points->append(
+                    {current, attempt, checker.checkingState(), checker.AttemptPrefixText()});
+            }
+            run.questions[current].attempts[attempt](checker);
+            checker.submit();
+        }
+    }
+}
+
+Attempt choose(int position) {
+    return [position](TAnswerChecker& checker) { checker.chooseOption(position); };
+}
+
+Attempt tick(QList<int> positions) {
+    return [positions](TAnswerChecker& checker) {
+        for (int position = 1; position <= checker.GivenAnswer().size(); ++position) {
+            const bool ticked = checker.GivenAnswer().at(position - 1) == '1';
+            if (ticked != positions.contains(position)) {
+                checker.toggleOption(position);
+            }
+        }
+    };
+}
+
+Attempt type(const char16_t* text) {
+    return [text](TAnswerChecker& checker) { checker.setTypedText(Cp1251(text)); };
+}
+
+Attempt range(const char* first, const char* second) {
+    return [first, second](TAnswerChecker& checker) { checker.setRangeTexts(first, second); };
+}
+
+Attempt number(const char* text) {
+    return [text](TAnswerChecker& checker) { checker.setBelongText(text); };
+}
+
+Attempt rows(QByteArrayList texts) {
+    return [texts](TAnswerChecker& checker) {
+        checker.beginExchange();
+        checker.setRowTexts(texts);
+    };
+}
+
+Attempt statement(const char16_t* caption) {
+    return [caption](TAnswerChecker& checker) { checker.chooseStatement(Cp1251(caption)); };
+}
+
+struct KindCase {
+    const char* kind;
+    QList<ScriptedQuestion> questions;
+};
+
+QList<KindCase> everyKind() {
+    const char16_t* factParams = u"true=Верно; false=Неверно";
+    QList<KindCase> cases = {
+        {"single",
+         {{MakeQuestion(u"{Q}Q", {u"a", u"{A}b", u"c"}),
+           {2, 0, 1},
+           {choose(1), choose(2), choose(3)}},
+          {MakeQuestion(u"{Q}R", {u"{A}x", u"y"}), {1, 0}, {choose(2)}}}},
+        {"multiple",
+         {{MakeQuestion(u"{Q=multiple}Q", {u"{A}a", u"b", u"{A}c"}),
+           {1, 2, 0},
+           {tick({1}), tick({1, 2, 3}), tick({2, 3})}},
+          {MakeQuestion(u"{Q=multiple}R", {u"{A}x", u"y"}), {0, 1}, {tick({1})}}}},
+        {"input",
+         {{MakeQuestion(u"{Q=input}Столица?", {u"Париж ; Paris"}, u"some=yes"),
+           {0},
+           {type(u"Лион"), type(u"Рим"), type(u"PARIS")}},
+          {MakeQuestion(u"{Q=input}R", {u"Ответ"}), {0}, {type(u"ответ")}}}},
+        {"range",
+         {{MakeQuestion(u"{Q=range}Q", {u"10<>20"}),
+           {0},
+           {range("1", "2"), range("10", "2"), range("10", "20")}},
+          {MakeQuestion(u"{Q=range}R", {u"a<>b"}), {0}, {range("A", "B")}}}},
+        {"belong",
+         {{MakeQuestion(u"{Q=belong}Q", {u"100<>200"}),
+           {0},
+           {number("7"), number("250"), number("150.5")}},
+          {MakeQuestion(u"{Q=belong}R", {u"1<>2 ; 5<>6"}, u"some=yes"), {0}, {number("5,5")}}}},
+        {"order",
+         {{MakeQuestion(u"{Q=order}Q", {u"1", u"2", u"3"}),
+           {2, 0, 1},
+           {rows({"3", "1", "2"}), rows({"2", "1", "3"}), rows({"1", "2", "3"})}},
+          {MakeQuestion(u"{Q=order}R", {u"x", u"y"}), {1, 0}, {rows({"x", "y"})}}}},
+        {"match",
+         {{MakeQuestion(u"{Q=match}Q", {u"A=1", u"B=2", u"C=3"}),
+           {1, 2, 0},
+           {rows({"B", "C", "A"}), rows({"A", "C", "B"}), rows({"A", "B", "C"})}},
+          {MakeQuestion(u"{Q=match}R", {u"x=1", u"y"}), {0, 1}, {rows({"x", "y"})}}}},
+        {"fact",
+         {{MakeQuestion(u"{Q=fact}Q", {u"истина"}, factParams),
+           {0},
+           {statement(u"Неверно"), statement(u"Неверно"), statement(u"Верно")}},
+          {MakeQuestion(u"{Q=fact}R", {u"false"}, factParams), {0}, {statement(u"Неверно")}}}},
+    };
+    KindCase mixed{"every kind in one run", {}};
+    for (const KindCase& kindCase : cases) {
+        mixed.questions += kindCase.questions;
+    }
+    cases.append(mixed);
+    return cases;
+}
+
+TEST(AnswerCheckerResumeTest, ARestoredCheckerEndsWithTheUninterruptedRunsFigures) {
+    for (const KindCase& kindCase : everyKind()) {
+        for (const TestMode mode : {TestMode::Exam, TestMode::Verification}) {
+            const ScriptedRun run{mode, kindCase.questions};
+            const std::string what =
+                std::string(kindCase.kind) + (mode == TestMode::Exam ? ", exam" : ", verification");
+            TAnswerChecker uninterrupted;
+            uninterrupted.startRun(mode);
+            run.show(uninterrupted, 0);
+            QList<ResumePoint> points;
+            playFrom(uninterrupted, run, 0, 0, &points);
+            ASSERT_GT(uninterrupted.RightCount(), 0) << what;
+            ASSERT_LT(uninterrupted.RightCount(), run.questions.size()) << what;
+
+            for (const ResumePoint& point : points) {
+                TAnswerChecker resumed;
+                resumed.startRun(mode);
+                run.show(resumed, point.question);
+                resumed.restoreCheckingState(point.state);
+                const std::string where = what + ", question " + std::to_string(point.question) +
+                                          " after " + std::to_string(point.attemptsDone);
+                EXPECT_EQ(resumed.AttemptPrefixText(), point.attemptPrefix) << where;
+                playFrom(resumed, run, point.question, point.attemptsDone, nullptr);
+                EXPECT_EQ(resumed.checkingState(), uninterrupted.checkingState()) << where;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quilmar
