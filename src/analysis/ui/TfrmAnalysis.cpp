@@ -333,8 +333,8 @@ QWidget* TfrmAnalysis::buildQuestionsTab() {
             [this](int row) { showAnswers(row); });
     cChartAnswers_ = makeChartView("cChartAnswers");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(cTableQuestions_, 3);
-    layout->addWidget(cChartAnswers_, 2);
+    layout->addWidget(cTableQuestions_, 1);
+    layout->addWidget(cChartAnswers_, 1);
     return page;
 }
 

@@ -128,6 +128,22 @@ void TfrmAccess::reject() {
     emit startWindowRequested();
 }
 
+TfrmAccessResults::TfrmAccessResults(PasswordStore& store, TTheme& theme, PromptService& prompts,
+                                     QWidget* parent)
+    : TPasswordPrompt(QStringLiteral("frmAccessResults"),
+                      QStringLiteral("Для доступа к результатам введите пароль:"), store, theme,
+                      prompts, parent) {}
+
+void TfrmAccessResults::grantAccess() {
+    accept();
+    emit resultsWindowRequested();
+}
+
+void TfrmAccessResults::reject() {
+    QDialog::reject();
+    emit refused();
+}
+
 TfrmAccessEditor::TfrmAccessEditor(PasswordStore& store, bool& editorAccessGranted, TTheme& theme,
                                    PromptService& prompts, QWidget* parent)
     : TPasswordPrompt(QStringLiteral("frmAccessEditor"),

@@ -63,6 +63,25 @@ protected:
     void grantAccess() override;
 };
 
+// Asks for the password before the results analysis.
+class TfrmAccessResults final : public TPasswordPrompt {
+    Q_OBJECT
+
+public:
+    TfrmAccessResults(PasswordStore& store, TTheme& theme, PromptService& prompts,
+                      QWidget* parent = nullptr);
+
+    // Cancel, Escape and closing the prompt give up the analysis.
+    void reject() override;
+
+signals:
+    void resultsWindowRequested();
+    void refused();
+
+protected:
+    void grantAccess() override;
+};
+
 // Asks for the password before an editor opens an existing test, until it has been given
 // once in the run (here or by reaching the options window).
 class TfrmAccessEditor final : public TPasswordPrompt {

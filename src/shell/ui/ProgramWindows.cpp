@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramWindows.h"
 
 #include "settings/AppContext.h"
+#include "testing/ReportDocument.h"
 #include "widgets/PromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -102,10 +103,24 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
           [this] { return std::make_unique<TfrmSetupPass>(passwords_, theme_, prompts_, &start_); },
           [this](TfrmSetupPass& window) { wireSetupPassword(window); }),
       // Given its owner, the editor asking, when it is asked for.
-      accessEditor_(theme, [this] {
-          return std::make_unique<TfrmAccessEditor>(passwords_, context_.EditorAccessGranted,
-                                                    theme_, prompts_);
-      }) {
+      accessEditor_(theme,
+                    [this] {
+                        return std::make_unique<TfrmAccessEditor>(
+                            passwords_, context_.EditorAccessGranted, theme_, prompts_);
+                    }),
+      analysis_(
+          theme, [this] { return std::make_unique<TfrmAnalysis>(theme_, prompts_); },
+          [this](TfrmAnalysis& window) {
+              QObject::connect(&window, &TfrmAnalysis::closed, [this] { endProgram(); });
+          }),
+      accessResults_(
+          theme,
+          [this] { return std::make_unique<TfrmAccessResults>(passwords_, theme_, prompts_); },
+          [this](TfrmAccessResults& window) {
+              QObject::connect(&window, &TfrmAccessResults::resultsWindowRequested,
+                               [this] { showResults(); });
+              QObject::connect(&window, &TfrmAccessResults::refused, [this] { endProgram(); });
+          }) {
     wireStartWindow();
 }
 
@@ -128,6 +143,9 @@ void ProgramWindows::open(const StartDispatch& dispatch) {
             startedForEditor_ = true;
             editAutomatic_->setStartFile(dispatch.testPath);
             showSimpleEditor();
+            return;
+        case StartTarget::Results:
+            openResults(dispatch.resultFolders);
             return;
         case StartTarget::StartWindow:
             CentreWindow(start_);
@@ -175,6 +193,21 @@ void ProgramWindows::showEditor(QWidget& editor) {
     editor.show();
     editor.raise();
     editor.activateWindow();
+}
+
+void ProgramWindows::openResults(const QStringList& folders) {
+    resultFolders_ = folders.isEmpty() ? QStringList{LogFolderPath(context_.ExeDir)} : folders;
+    if (passwords_.resultsMustAsk()) {
+        CentreWindow(*accessResults_);
+        accessResults_->show();
+        return;
+    }
+    showResults();
+}
+
+void ProgramWindows::showResults() {
+    CentreWindow(*analysis_);
+    analysis_->open(resultFolders_);
 }
 
 std::function<void(QWidget&)> ProgramWindows::keepsProgramOpen() {
