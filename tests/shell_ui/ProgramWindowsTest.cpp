@@ -263,7 +263,7 @@ TEST_P(ResultsPasswordTest, TheAnalysisOpensBehindTheOptionsPassword) {
     test::WriteClassLogs(logs);
     windows_.open({StartTarget::Results, {}, {}, {logs.path(QString())}});
     if (given.typed || !given.analysisShown) {
-        auto* prompt = window<TfrmAccessResults>("frmAccessResults");
+        auto* prompt = window<TfrmAccess>("frmAccessResults");
         ASSERT_TRUE(prompt->isVisible());
         EXPECT_EQ(prompt->findChild<QLabel*>(QStringLiteral("cLabelTop"))->text(),
                   QStringLiteral("Для доступа к результатам введите пароль:"));

@@ -112,34 +112,22 @@ void TPasswordPrompt::hideEvent(QHideEvent* event) {
     cEditPassword_->clear();
 }
 
-TfrmAccess::TfrmAccess(PasswordStore& store, TTheme& theme, PromptService& prompts, QWidget* parent)
-    : TPasswordPrompt(QStringLiteral("frmAccess"),
-                      QStringLiteral("Для доступа к настройкам введите пароль:"), store, theme,
-                      prompts, parent) {}
+TfrmAccess::TfrmAccess(GuardedWindow guarded, PasswordStore& store, TTheme& theme,
+                       PromptService& prompts, QWidget* parent)
+    : TPasswordPrompt(guarded == GuardedWindow::Options ? QStringLiteral("frmAccess")
+                                                        : QStringLiteral("frmAccessResults"),
+                      guarded == GuardedWindow::Options
+                          ? QStringLiteral("Для доступа к настройкам введите пароль:")
+                          : QStringLiteral("Для доступа к результатам введите пароль:"),
+                      store, theme, prompts, parent) {}
 
 // Hidden before the next window shows, in case that window runs its own event loop.
 void TfrmAccess::grantAccess() {
     accept();
-    emit optionsWindowRequested();
+    emit granted();
 }
 
 void TfrmAccess::reject() {
-    QDialog::reject();
-    emit startWindowRequested();
-}
-
-TfrmAccessResults::TfrmAccessResults(PasswordStore& store, TTheme& theme, PromptService& prompts,
-                                     QWidget* parent)
-    : TPasswordPrompt(QStringLiteral("frmAccessResults"),
-                      QStringLiteral("Для доступа к результатам введите пароль:"), store, theme,
-                      prompts, parent) {}
-
-void TfrmAccessResults::grantAccess() {
-    accept();
-    emit resultsWindowRequested();
-}
-
-void TfrmAccessResults::reject() {
     QDialog::reject();
     emit refused();
 }

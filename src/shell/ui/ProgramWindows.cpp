@@ -62,7 +62,10 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
           [this](TfrmOptions& window) { wireOptions(window); }),
       access_(
           theme,
-          [this] { return std::make_unique<TfrmAccess>(passwords_, theme_, prompts_, &start_); },
+          [this] {
+              return std::make_unique<TfrmAccess>(GuardedWindow::Options, passwords_, theme_,
+                                                  prompts_, &start_);
+          },
           [this](TfrmAccess& window) { wireAccess(window); }),
       about_(
           theme,
@@ -115,11 +118,13 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
           }),
       accessResults_(
           theme,
-          [this] { return std::make_unique<TfrmAccessResults>(passwords_, theme_, prompts_); },
-          [this](TfrmAccessResults& window) {
-              QObject::connect(&window, &TfrmAccessResults::resultsWindowRequested,
-                               [this] { showResults(); });
-              QObject::connect(&window, &TfrmAccessResults::refused, [this] { endProgram(); });
+          [this] {
+              return std::make_unique<TfrmAccess>(GuardedWindow::Results, passwords_, theme_,
+                                                  prompts_);
+          },
+          [this](TfrmAccess& window) {
+              QObject::connect(&window, &TfrmAccess::granted, [this] { showResults(); });
+              QObject::connect(&window, &TfrmAccess::refused, [this] { endProgram(); });
           }) {
     wireStartWindow();
 }
@@ -225,8 +230,8 @@ void ProgramWindows::wireStartWindow() {
 }
 
 void ProgramWindows::wireAccess(TfrmAccess& window) {
-    QObject::connect(&window, &TfrmAccess::optionsWindowRequested, [this] { options_->show(); });
-    QObject::connect(&window, &TfrmAccess::startWindowRequested, [this] { start_.show(); });
+    QObject::connect(&window, &TfrmAccess::granted, [this] { options_->show(); });
+    QObject::connect(&window, &TfrmAccess::refused, [this] { start_.show(); });
 }
 
 void ProgramWindows::wireSetupPassword(TfrmSetupPass& window) {

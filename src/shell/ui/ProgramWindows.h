@@ -94,7 +94,7 @@ private:
     LazyWindow<TfrmAccessEditor> accessEditor_;
     // Reached from the command line alone: closing either ends the program.
     LazyWindow<TfrmAnalysis> analysis_;
-    LazyWindow<TfrmAccessResults> accessResults_;
+    LazyWindow<TfrmAccess> accessResults_;
     QStringList resultFolders_;
     // Started by a command-line switch for an editor: closing the editor ends the program.
     bool startedForEditor_ = false;
