@@ -132,10 +132,11 @@ TEST_F(ProgramWindowsTest, TheTextEditorSwitchOpensTheEditorAndItsCloseEndsThePr
 TEST_F(ProgramWindowsTest, TheStartWindowIsTheOnlyWindowBuiltToShowIt) {
     windows_.open({});
     EXPECT_TRUE(window("frmStart")->isVisible());
-    for (const char* name : {"frmTest", "frmEditManual", "frmEditAutomatic", "frmEditSorting",
-                             "frmSettingsTest", "frmSettingsQuest", "frmChangePassword",
-                             "frmOptions", "frmAccess", "frmAbout", "frmPreference", "frmResult",
-                             "frmReport", "frmSkin", "frmSetupPass", "frmAccessEditor"}) {
+    for (const char* name :
+         {"frmTest", "frmEditManual", "frmEditAutomatic", "frmEditSorting", "frmSettingsTest",
+          "frmSettingsQuest", "frmChangePassword", "frmOptions", "frmAccess", "frmAbout",
+          "frmPreference", "frmResult", "frmReport", "frmSkin", "frmSetupPass", "frmAccessEditor",
+          "frmAnalysis", "frmAccessResults"}) {
         EXPECT_EQ(builtCount(name), 0) << name;
     }
 }
