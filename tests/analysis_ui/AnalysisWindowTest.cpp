@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -100,12 +101,15 @@ TEST_F(AnalysisWindowTest, TheTablesShowTheClassFigures) {
     EXPECT_EQ(column("cTableStudents", 4), (QStringList{"100", "75", "50", "50", "25"}));
     EXPECT_EQ(column("cTableStudents", 5)[0], QStringLiteral("5"));
 
-    QTableWidget* grid = table("cTableMatrix");
+    const QAbstractItemModel* grid =
+        child<QTableView>(window_, QStringLiteral("cTableMatrix"))->model();
     ASSERT_EQ(grid->rowCount(), 5);
     ASSERT_EQ(grid->columnCount(), 4);
-    EXPECT_EQ(grid->item(4, 0)->text(), QStringLiteral("−")) << "E got question 1 wrong";
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("+"));
-    EXPECT_NE(grid->item(0, 0)->background(), grid->item(4, 0)->background());
+    EXPECT_EQ(grid->headerData(4, Qt::Vertical).toString(), QStringLiteral("E (25 %)"));
+    EXPECT_EQ(grid->index(4, 0).data().toString(), QStringLiteral("−")) << "E got question 1 wrong";
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("+"));
+    EXPECT_NE(grid->index(0, 0).data(Qt::BackgroundRole),
+              grid->index(4, 0).data(Qt::BackgroundRole));
 
     const QString summary = child<QLabel>(window_, QStringLiteral("cLabelSummary"))->text();
     EXPECT_TRUE(summary.contains(QStringLiteral("60,0"))) << "the mean";

@@ -1,6 +1,7 @@
 #include "analysis/ui/TfrmAnalysis.h"
 
 #include "analysis/AnalysisExport.h"
+#include "analysis/ui/OutcomeGridModel.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "widgets/PromptService.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTime>
 #include <QTimer>
@@ -49,11 +51,6 @@ constexpr int kQuestionIndexRole = Qt::UserRole + 1;
 // A missing figure ("—") sorts below every figure.
 constexpr double kMissingFigure = std::numeric_limits<double>::lowest();
 
-// The grid's cells: right and wrong stay readable on every theme's table background.
-const QColor kRightCell(0xC8, 0xE6, 0xC9);
-const QColor kWrongCell(0xFF, 0xCD, 0xD2);
-const QColor kCellText(0x20, 0x20, 0x20);
-
 // Sorts by the figure, not by its text with a decimal comma.
 class FigureItem final : public QTableWidgetItem {
 public:
@@ -79,10 +76,7 @@ QTableWidgetItem* textItem(const QString& text) {
     return item;
 }
 
-QTableWidget* makeTable(const char* objectName, const QStringList& header) {
-    auto* table = new QTableWidget(0, static_cast<int>(header.size()));
-    table->setObjectName(QString::fromLatin1(objectName));
-    table->setHorizontalHeaderLabels(header);
+void setUpTable(QTableView* table) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,6 +85,13 @@ QTableWidget* makeTable(const char* objectName, const QStringList& header) {
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + kRowPadding);
     SetThemeRole(table, ThemeRole::TextBox);
+}
+
+QTableWidget* makeTable(const char* objectName, const QStringList& header) {
+    auto* table = new QTableWidget(0, static_cast<int>(header.size()));
+    table->setObjectName(QString::fromLatin1(objectName));
+    table->setHorizontalHeaderLabels(header);
+    setUpTable(table);
     return table;
 }
 
@@ -287,9 +288,14 @@ void TfrmAnalysis::buildControls() {
                   {QStringLiteral("Имя"), QStringLiteral("Дата"), QStringLiteral("Время"),
                    QStringLiteral("Верно"), QStringLiteral("Процент"), QStringLiteral("Оценка")});
     cTabs_->addTab(cTableStudents_, QStringLiteral("Учащиеся"));
-    cTableMatrix_ = makeTable("cTableMatrix", {});
+    gridModel_ = new OutcomeGridModel(this);
+    cTableMatrix_ = new QTableView;
+    cTableMatrix_->setObjectName(QStringLiteral("cTableMatrix"));
+    setUpTable(cTableMatrix_);
+    cTableMatrix_->setModel(gridModel_);
     cTableMatrix_->verticalHeader()->setVisible(true);
     cTableMatrix_->horizontalHeader()->setStretchLastSection(false);
+    cTableMatrix_->horizontalHeader()->setMinimumSectionSize(kGridColumnWidth);
     cTableMatrix_->setSelectionBehavior(QAbstractItemView::SelectItems);
     cTabs_->addTab(cTableMatrix_, QStringLiteral("Учащиеся × вопросы"));
     cTableSkipped_ =
@@ -546,32 +552,7 @@ void TfrmAnalysis::showStudents(const TestAnalysis& test) {
 }
 
 void TfrmAnalysis::showMatrix(const TestAnalysis& test) {
-    cTableMatrix_->clear();
-    cTableMatrix_->setColumnCount(static_cast<int>(test.questions.size()));
-    cTableMatrix_->setRowCount(static_cast<int>(test.runs.size()));
-    for (int column = 0; column < test.questions.size(); ++column) {
-        auto* header = new QTableWidgetItem(QString::number(test.questions[column].number));
-        header->setToolTip(FromCp1251(test.questions[column].text));
-        cTableMatrix_->setHorizontalHeaderItem(column, header);
-    }
-    for (int row = 0; row < test.runs.size(); ++row) {
-        const StudentFigures& run = test.runs[row];
-        cTableMatrix_->setVerticalHeaderItem(
-            row, new QTableWidgetItem(
-                     QStringLiteral("%1 (%2 %)").arg(FromCp1251(run.userName)).arg(run.percent)));
-        for (int column = 0; column < run.outcomes.size(); ++column) {
-            if (run.outcomes[column] < 0) {
-                continue;
-            }
-            const bool right = run.outcomes[column] == 1;
-            auto* cell = new QTableWidgetItem(right ? QStringLiteral("+") : QStringLiteral("−"));
-            cell->setTextAlignment(Qt::AlignCenter);
-            cell->setBackground(right ? kRightCell : kWrongCell);
-            cell->setForeground(kCellText);
-            cTableMatrix_->setItem(row, column, cell);
-        }
-    }
-    cTableMatrix_->horizontalHeader()->setMinimumSectionSize(kGridColumnWidth);
+    gridModel_->setTest(test);
     cTableMatrix_->resizeColumnsToContents();
 }
 

@@ -16,11 +16,13 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 class QTimer;
 
 namespace quilmar {
 
+class OutcomeGridModel;
 class PromptService;
 class TTheme;
 
@@ -99,7 +101,8 @@ private:
     QTableWidget* cTableQuestions_ = nullptr;
     QChartView* cChartAnswers_ = nullptr;
     QTableWidget* cTableStudents_ = nullptr;
-    QTableWidget* cTableMatrix_ = nullptr;
+    OutcomeGridModel* gridModel_ = nullptr;
+    QTableView* cTableMatrix_ = nullptr;
     QTableWidget* cTableSkipped_ = nullptr;
 };
 
