@@ -96,7 +96,7 @@ TEST_F(AnalysisWindowTest, TheTablesShowTheClassFigures) {
 
     EXPECT_EQ(column("cTableStudents", 0), (QStringList{"A", "B", "D", "C", "E"}));
     EXPECT_EQ(column("cTableStudents", 1)[0], QStringLiteral("02.03.2026 09:00:05"));
-    EXPECT_EQ(column("cTableStudents", 2)[0], QStringLiteral("0:02:05"));
+    EXPECT_EQ(column("cTableStudents", 2)[0], QStringLiteral("00:02:05"));
     EXPECT_EQ(column("cTableStudents", 3)[1], QStringLiteral("3 из 4"));
     EXPECT_EQ(column("cTableStudents", 4), (QStringList{"100", "75", "50", "50", "25"}));
     EXPECT_EQ(column("cTableStudents", 5)[0], QStringLiteral("5"));

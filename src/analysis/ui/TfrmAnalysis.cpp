@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisExport.h"
 #include "analysis/ui/OutcomeGridModel.h"
+#include "base/ClockText.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
 #include "widgets/PromptService.h"
@@ -25,7 +26,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -42,10 +42,12 @@ constexpr int kFilesPerStep = 32;
 constexpr int kAnswerCaptionLength = 40;
 constexpr QSize kWindowSize(1040, 720);
 constexpr int kSummaryWidth = 330;
+constexpr int kChartMinimumHeight = 220;
 constexpr int kRowPadding = 8;
 constexpr int kSortMarkRoom = 32;
 constexpr int kGridColumnWidth = 32;
 constexpr qreal kAnswerBarWidth = 0.8;
+constexpr int kMostCountTicks = 10;
 constexpr int kSortRole = Qt::UserRole;
 constexpr int kQuestionIndexRole = Qt::UserRole + 1;
 // A missing figure ("—") sorts below every figure.
@@ -124,7 +126,7 @@ QChartView* makeChartView(const char* objectName) {
     auto* view = new QChartView;
     view->setObjectName(QString::fromLatin1(objectName));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
+    view->setMinimumHeight(kChartMinimumHeight);
     return view;
 }
 
@@ -155,7 +157,11 @@ QChart* barChart(const QString& title, const QStringList& categories, const QLis
     auto* countAxis = new QValueAxis;
     countAxis->setRange(0, std::max(highest, 1));
     countAxis->setLabelFormat(QStringLiteral("%d"));
-    countAxis->setTickCount(std::min(std::max(highest, 1), 10) + 1);
+    // Up to ten, a tick per count; more, round steps.
+    countAxis->setTickCount(std::min(std::max(highest, 1), kMostCountTicks) + 1);
+    if (highest > kMostCountTicks) {
+        countAxis->applyNiceNumbers();
+    }
     chart->addAxis(categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(countAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categoryAxis);
@@ -202,12 +208,6 @@ void colourChart(QChart* chart, const SkinColors& colours, const QFont& font) {
     }
 }
 
-QString elapsedText(int seconds) { return QTime(0, 0).addSecs(seconds).toString(u"H:mm:ss"); }
-
-bool isChoice(AnswerKind kind) {
-    return kind == AnswerKind::Single || kind == AnswerKind::Multiple || kind == AnswerKind::Fact;
-}
-
 QString answerCaption(const AnswerTally& tally) {
     QString caption = FromCp1251(AnswerForDisplay(tally.answer));
     if (caption.size() > kAnswerCaptionLength) {
@@ -240,6 +240,15 @@ TfrmAnalysis::TfrmAnalysis(TTheme& theme, PromptService& prompts, QWidget* paren
 TfrmAnalysis::~TfrmAnalysis() = default;
 
 void TfrmAnalysis::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildFolderRow());
+    layout->addLayout(buildTestRow());
+    layout->addLayout(buildProgressRow());
+    layout->addWidget(buildTabs(), 1);
+    enableExports();
+}
+
+QLayout* TfrmAnalysis::buildFolderRow() {
     cLabelFolders_ = new QLabel;
     cLabelFolders_->setObjectName(QStringLiteral("cLabelFolders"));
     cLabelFolders_->setWordWrap(true);
@@ -251,21 +260,26 @@ void TfrmAnalysis::buildControls() {
     connect(reread, &QPushButton::clicked, this, &TfrmAnalysis::startReading);
     connect(cButtonExportCsv_, &QPushButton::clicked, this, &TfrmAnalysis::exportCsv);
     connect(cButtonExportHtml_, &QPushButton::clicked, this, &TfrmAnalysis::exportHtml);
-
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(cLabelFolders_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cLabelFolders_, 1);
     for (QPushButton* button : {cButtonAddFolder_, reread, cButtonExportCsv_, cButtonExportHtml_}) {
-        folderRow->addWidget(button);
+        row->addWidget(button);
     }
+    return row;
+}
 
+QLayout* TfrmAnalysis::buildTestRow() {
     cComboTest_ = new QComboBox;
     cComboTest_->setObjectName(QStringLiteral("cComboTest"));
     SetThemeRole(cComboTest_, ThemeRole::TextBox);
     connect(cComboTest_, &QComboBox::currentIndexChanged, this, &TfrmAnalysis::showTest);
-    auto* testRow = new QHBoxLayout;
-    testRow->addWidget(new QLabel(QStringLiteral("Тест:")));
-    testRow->addWidget(cComboTest_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Тест:")));
+    row->addWidget(cComboTest_, 1);
+    return row;
+}
 
+QLayout* TfrmAnalysis::buildProgressRow() {
     cProgressRead_ = new QProgressBar;
     cProgressRead_->setObjectName(QStringLiteral("cProgressRead"));
     cProgressRead_->setFormat(QStringLiteral("Чтение протоколов: %v из %m"));
@@ -274,11 +288,14 @@ void TfrmAnalysis::buildControls() {
     cLabelStatus_ = new QLabel;
     cLabelStatus_->setObjectName(QStringLiteral("cLabelStatus"));
     SetThemeRole(cLabelStatus_, ThemeRole::ActiveText);
-    auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(cProgressRead_, 1);
-    progressRow->addWidget(cButtonCancel_);
-    progressRow->addWidget(cLabelStatus_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cProgressRead_, 1);
+    row->addWidget(cButtonCancel_);
+    row->addWidget(cLabelStatus_, 1);
+    return row;
+}
 
+QWidget* TfrmAnalysis::buildTabs() {
     cTabs_ = new QTabWidget;
     cTabs_->setObjectName(QStringLiteral("cTabs"));
     cTabs_->addTab(buildSummaryTab(), QStringLiteral("Сводка"));
@@ -288,6 +305,14 @@ void TfrmAnalysis::buildControls() {
                   {QStringLiteral("Имя"), QStringLiteral("Дата"), QStringLiteral("Время"),
                    QStringLiteral("Верно"), QStringLiteral("Процент"), QStringLiteral("Оценка")});
     cTabs_->addTab(cTableStudents_, QStringLiteral("Учащиеся"));
+    cTabs_->addTab(buildGrid(), QStringLiteral("Учащиеся × вопросы"));
+    cTableSkipped_ =
+        makeTable("cTableSkipped", {QStringLiteral("Файл"), QStringLiteral("Причина")});
+    cTabs_->addTab(cTableSkipped_, QStringLiteral("Пропущенные файлы"));
+    return cTabs_;
+}
+
+QWidget* TfrmAnalysis::buildGrid() {
     gridModel_ = new OutcomeGridModel(this);
     cTableMatrix_ = new QTableView;
     cTableMatrix_->setObjectName(QStringLiteral("cTableMatrix"));
@@ -297,17 +322,7 @@ void TfrmAnalysis::buildControls() {
     cTableMatrix_->horizontalHeader()->setStretchLastSection(false);
     cTableMatrix_->horizontalHeader()->setMinimumSectionSize(kGridColumnWidth);
     cTableMatrix_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    cTabs_->addTab(cTableMatrix_, QStringLiteral("Учащиеся × вопросы"));
-    cTableSkipped_ =
-        makeTable("cTableSkipped", {QStringLiteral("Файл"), QStringLiteral("Причина")});
-    cTabs_->addTab(cTableSkipped_, QStringLiteral("Пропущенные файлы"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(folderRow);
-    layout->addLayout(testRow);
-    layout->addLayout(progressRow);
-    layout->addWidget(cTabs_, 1);
-    enableExports();
+    return cTableMatrix_;
 }
 
 QWidget* TfrmAnalysis::buildSummaryTab() {
@@ -524,7 +539,7 @@ void TfrmAnalysis::showAnswers(int questionRow) {
         lower.values.append(tally->lower);
     }
     const QString title =
-        isChoice(question.kind)
+        IsChoiceKind(question.kind)
             ? QStringLiteral("Ответы на вопрос %1").arg(question.number)
             : QStringLiteral("Частые неверные ответы на вопрос %1").arg(question.number);
     showChart(cChartAnswers_, barChart(title, captions, {overall, upper, lower}, true));
@@ -543,9 +558,10 @@ void TfrmAnalysis::showStudents(const TestAnalysis& test) {
             QStringLiteral("%1 из %2").arg(run.rightCount).arg(run.questionCount), run.rightCount);
         QTableWidgetItem* name = textItem(FromCp1251(run.userName));
         name->setToolTip(QDir::toNativeSeparators(run.path));
-        rows.append({name, date,
-                     new FigureItem(elapsedText(run.elapsedSeconds), run.elapsedSeconds), right,
-                     countItem(run.percent), textItem(MarkCaption(run.markText))});
+        rows.append(
+            {name, date,
+             new FigureItem(QString::fromLatin1(ClockText(run.elapsedSeconds)), run.elapsedSeconds),
+             right, countItem(run.percent), textItem(MarkCaption(run.markText))});
     }
     fillTable(cTableStudents_, rows);
     makeSortable(cTableStudents_, 4, Qt::DescendingOrder);

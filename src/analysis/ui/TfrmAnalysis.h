@@ -13,6 +13,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -58,6 +59,11 @@ protected:
 
 private:
     void buildControls();
+    QLayout* buildFolderRow();
+    QLayout* buildTestRow();
+    QLayout* buildProgressRow();
+    QWidget* buildTabs();
+    QWidget* buildGrid();
     QWidget* buildSummaryTab();
     QWidget* buildQuestionsTab();
     void startReading();
