@@ -45,13 +45,17 @@ QString csvFigure(std::optional<double> value) {
 
 QString number(int value) { return QString::number(value); }
 
-QString dateText(const QDateTime& taken) {
+}  // namespace
+
+QString RunDateText(const QDateTime& taken) {
     return taken.isValid() ? taken.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
 }
 
-QString markText(const QByteArray& mark) {
+QString MarkCaption(const QByteArray& mark) {
     return mark.isEmpty() ? QStringLiteral("без оценки") : FromCp1251(mark);
 }
+
+namespace {
 
 QString html(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -105,7 +109,9 @@ QString svgBars(const QStringList& labels, const QList<int>& values) {
     return svg + QStringLiteral("</svg>\n");
 }
 
-QStringList histogramLabels() {
+}  // namespace
+
+QStringList HistogramLabels() {
     QStringList labels;
     for (int bin = 0; bin < kHistogramBins; ++bin) {
         labels.append(bin == kHistogramBins - 1
@@ -115,12 +121,16 @@ QStringList histogramLabels() {
     return labels;
 }
 
+namespace {
+
 QString reliabilityText(const TestSummary& summary) {
     return summary.reliability ? FigureText(summary.reliability, 2)
                                : QStringLiteral("— (%1)").arg(summary.reliabilityMissing);
 }
 
-QList<QPair<QString, QString>> summaryPairs(const TestAnalysis& test) {
+}  // namespace
+
+QList<QPair<QString, QString>> SummaryFigures(const TestAnalysis& test) {
     const TestSummary& summary = test.summary;
     QList<QPair<QString, QString>> pairs = {
         {QStringLiteral("Прохождений"), number(summary.runs)},
@@ -134,10 +144,12 @@ QList<QPair<QString, QString>> summaryPairs(const TestAnalysis& test) {
     };
     for (const MarkTally& mark : summary.marks) {
         pairs.append(
-            {QStringLiteral("Оценка «%1»").arg(markText(mark.markText)), number(mark.runs)});
+            {QStringLiteral("Оценка «%1»").arg(MarkCaption(mark.markText)), number(mark.runs)});
     }
     return pairs;
 }
+
+namespace {
 
 QStringList questionRow(const QuestionFigures& question, int places) {
     return {number(question.number),
@@ -163,16 +175,16 @@ QList<QStringList> answerRows(const QuestionFigures& question) {
 QString htmlTest(const TestAnalysis& test) {
     QString part = QStringLiteral("<h2>%1</h2>\n").arg(html(TestTitle(test)));
     QList<QStringList> summaryRows;
-    for (const auto& [caption, value] : summaryPairs(test)) {
+    for (const auto& [caption, value] : SummaryFigures(test)) {
         summaryRows.append({caption, value});
     }
     part += htmlTable({QStringLiteral("Показатель"), QStringLiteral("Значение")}, summaryRows);
     part += QStringLiteral("<h3>Распределение процентов</h3>\n") +
-            svgBars(histogramLabels(), PercentHistogram(test));
+            svgBars(HistogramLabels(), PercentHistogram(test));
     QStringList markLabels;
     QList<int> markCounts;
     for (const MarkTally& mark : test.summary.marks) {
-        markLabels.append(markText(mark.markText));
+        markLabels.append(MarkCaption(mark.markText));
         markCounts.append(mark.runs);
     }
     part += QStringLiteral("<h3>Оценки</h3>\n") + svgBars(markLabels, markCounts);
@@ -195,9 +207,9 @@ QString htmlTest(const TestAnalysis& test) {
     }
     QList<QStringList> studentRows;
     for (const StudentFigures& run : test.runs) {
-        studentRows.append({FromCp1251(run.userName), dateText(run.taken), number(run.rightCount),
-                            number(run.questionCount), number(run.percent),
-                            markText(run.markText)});
+        studentRows.append({FromCp1251(run.userName), RunDateText(run.taken),
+                            number(run.rightCount), number(run.questionCount), number(run.percent),
+                            MarkCaption(run.markText)});
     }
     part +=
         QStringLiteral("<h3>Тестируемые</h3>\n") +
@@ -233,7 +245,7 @@ QByteArray QuestionsCsv(const TestAnalysis& test) {
 QByteArray StudentsCsv(const TestAnalysis& test) {
     QList<QStringList> rows;
     for (const StudentFigures& run : test.runs) {
-        rows.append({FromCp1251(run.userName), dateText(run.taken), number(run.rightCount),
+        rows.append({FromCp1251(run.userName), RunDateText(run.taken), number(run.rightCount),
                      number(run.questionCount), number(run.percent), FromCp1251(run.markText)});
     }
     return csvDocument({QStringLiteral("name"), QStringLiteral("date"), QStringLiteral("right"),
@@ -248,7 +260,7 @@ QByteArray MatrixCsv(const TestAnalysis& test) {
     }
     QList<QStringList> rows;
     for (const StudentFigures& run : test.runs) {
-        QStringList row = {FromCp1251(run.userName), dateText(run.taken)};
+        QStringList row = {FromCp1251(run.userName), RunDateText(run.taken)};
         for (const qint8 outcome : run.outcomes) {
             row.append(outcome < 0 ? QString() : number(outcome));
         }
@@ -272,19 +284,23 @@ QByteArray SummaryCsv(const QList<TestAnalysis>& tests) {
                        rows);
 }
 
+QStringList CsvFilePaths(const QString& prefix) {
+    QStringList paths;
+    for (const char* suffix : {"-questions.csv", "-students.csv", "-summary.csv", "-matrix.csv"}) {
+        paths.append(prefix + QLatin1String(suffix));
+    }
+    return paths;
+}
+
 std::optional<QString> WriteCsvFiles(const QString& prefix, const TestAnalysis& test,
                                      const QList<TestAnalysis>& tests) {
-    const QList<QPair<const char*, QByteArray>> files = {
-        {"-questions.csv", QuestionsCsv(test)},
-        {"-students.csv", StudentsCsv(test)},
-        {"-summary.csv", SummaryCsv(tests)},
-        {"-matrix.csv", MatrixCsv(test)},
-    };
-    for (const auto& [suffix, content] : files) {
-        const QString path = prefix + QLatin1String(suffix);
+    const QStringList paths = CsvFilePaths(prefix);
+    const QList<QByteArray> contents = {QuestionsCsv(test), StudentsCsv(test), SummaryCsv(tests),
+                                        MatrixCsv(test)};
+    for (qsizetype file = 0; file < paths.size(); ++file) {
         QString error;
-        if (!WriteFileAtomically(path, content, &error)) {
-            return QStringLiteral("«%1»: %2").arg(path, error);
+        if (!WriteFileAtomically(paths[file], contents[file], &error)) {
+            return QStringLiteral("«%1»: %2").arg(paths[file], error);
         }
     }
     return std::nullopt;
@@ -324,7 +340,7 @@ QByteArray HtmlReport(const QList<TestAnalysis>& tests, const QList<SkippedFile>
 
 QString SummaryText(const TestAnalysis& test) {
     QString text = QStringLiteral("Тест: %1\n").arg(TestTitle(test));
-    for (const auto& [caption, value] : summaryPairs(test)) {
+    for (const auto& [caption, value] : SummaryFigures(test)) {
         text += QStringLiteral("  %1: %2\n").arg(caption, value);
     }
     return text;

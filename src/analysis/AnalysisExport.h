@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +24,9 @@ QByteArray StudentsCsv(const TestAnalysis& test);
 QByteArray MatrixCsv(const TestAnalysis& test);
 QByteArray SummaryCsv(const QList<TestAnalysis>& tests);
 
+// PREFIX-questions.csv, -students.csv, -summary.csv and -matrix.csv.
+QStringList CsvFilePaths(const QString& prefix);
+
 // Writes PREFIX-questions.csv, -students.csv, -matrix.csv for the test and -summary.csv for
 // all the tests. Returns the reason when a file could not be written.
 std::optional<QString> WriteCsvFiles(const QString& prefix, const TestAnalysis& test,
@@ -34,6 +39,18 @@ QByteArray HtmlReport(const QList<TestAnalysis>& tests, const QList<SkippedFile>
 // The summary and the question table as plain text for a terminal.
 QString SummaryText(const TestAnalysis& test);
 QString QuestionTableText(const TestAnalysis& test);
+
+// The summary's figures, caption and value, as every view of a test lists them.
+QList<QPair<QString, QString>> SummaryFigures(const TestAnalysis& test);
+
+// A mark as shown: "без оценки" when none was given.
+QString MarkCaption(const QByteArray& mark);
+
+// The moment of a run as shown; empty when its log's name carries none.
+QString RunDateText(const QDateTime& taken);
+
+// The captions of the histogram's bins: "0–9", …, "90–100".
+QStringList HistogramLabels();
 
 // The percentages in ten bins 0–9, 10–19, …, 90–100, for the histogram.
 QList<int> PercentHistogram(const TestAnalysis& test);

@@ -185,10 +185,6 @@ AnswerKind kindFromAnswers(const QList<const LoggedAnswer*>& examples, int diffe
     return differentAnswers <= 5 ? AnswerKind::Single : AnswerKind::Input;
 }
 
-bool isChoice(AnswerKind kind) {
-    return kind == AnswerKind::Single || kind == AnswerKind::Multiple || kind == AnswerKind::Fact;
-}
-
 QString decimal(double value) { return QString::number(value, 'f', 1).replace('.', ','); }
 
 QStringList facilityFlags(const QuestionFigures& question) {
@@ -224,7 +220,7 @@ QStringList discriminationFlags(const QuestionFigures& question) {
 
 QStringList questionFlags(const QuestionFigures& question) {
     QStringList flags = facilityFlags(question) + discriminationFlags(question);
-    if (isChoice(question.kind)) {
+    if (IsChoiceKind(question.kind)) {
         for (const AnswerTally& tally : question.answers) {
             if (!tally.right && tally.upper > tally.lower) {
                 flags += QStringLiteral("неверный ответ «%1» сильные выбирают чаще слабых")
@@ -239,14 +235,14 @@ QStringList questionFlags(const QuestionFigures& question) {
 QList<AnswerTally> listedAnswers(const QHash<QByteArray, AnswerTally>& tallies, AnswerKind kind) {
     QList<AnswerTally> answers;
     for (const AnswerTally& tally : tallies) {
-        if (isChoice(kind) || !tally.right) {
+        if (IsChoiceKind(kind) || !tally.right) {
             answers.append(tally);
         }
     }
     std::ranges::sort(answers, [](const AnswerTally& a, const AnswerTally& b) {
         return a.overall != b.overall ? a.overall > b.overall : a.answer < b.answer;
     });
-    if (!isChoice(kind) && answers.size() > kTypedAnswersListed) {
+    if (!IsChoiceKind(kind) && answers.size() > kTypedAnswersListed) {
         answers.resize(kTypedAnswersListed);
     }
     return answers;
@@ -467,6 +463,10 @@ QByteArray AnswerKindName(AnswerKind kind) {
     static const std::array<const char*, 9> kNames = {
         "single", "multiple", "fact", "input", "range", "belong", "order", "match", "unknown"};
     return kNames[static_cast<std::size_t>(kind)];
+}
+
+bool IsChoiceKind(AnswerKind kind) {
+    return kind == AnswerKind::Single || kind == AnswerKind::Multiple || kind == AnswerKind::Fact;
 }
 
 int ExtremeGroupSize(int runs) { return (27 * runs + 50) / 100; }

@@ -18,6 +18,9 @@ enum class AnswerKind { Single, Multiple, Fact, Input, Range, Belong, Order, Mat
 // The English word exports use: "single", "multiple", ...
 QByteArray AnswerKindName(AnswerKind kind);
 
+// Single, multiple and fact: every answer given is listed; the others list wrong answers only.
+bool IsChoiceKind(AnswerKind kind);
+
 // One answer as given at the first attempt, with how many chose it.
 struct AnswerTally {
     QByteArray answer;  // as in the log; see AnswerForDisplay

@@ -40,6 +40,9 @@ public:
     // Whether an editor must ask before opening an existing test.
     bool editorMustAsk(bool editorAccessGranted) const;
 
+    // Whether the results analysis must ask first: its logs hold names and marks.
+    bool resultsMustAsk() const { return state() == PasswordState::Set; }
+
     void setPassword(const QString& password);
     void turnOff();
 

@@ -26,6 +26,13 @@ StartDispatch DispatchCommandLine(const QStringList& arguments) {
         return {};
     }
     const QString& first = arguments.at(1);
+    if (first == QStringLiteral("/results")) {
+        StartDispatch results{StartTarget::Results, {}, {}};
+        for (const QString& folder : arguments.mid(2)) {
+            results.resultFolders.append(QFileInfo(folder).absoluteFilePath());
+        }
+        return results;
+    }
     for (const auto& [switchText, editor] :
          {std::pair{QStringLiteral("/texteditor"), StartTarget::TextEditor},
           std::pair{QStringLiteral("/editor"), StartTarget::Editor}}) {

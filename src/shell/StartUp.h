@@ -16,7 +16,7 @@ bool LoadSettingsAndTheme(AppContext& context, ThemeFolder& folder, TTheme& them
                           PromptService& prompts);
 
 // The window the program opens with.
-enum class StartTarget { StartWindow, TextEditor, Editor, TestFile };
+enum class StartTarget { StartWindow, TextEditor, Editor, TestFile, Results };
 
 struct StartDispatch {
     StartTarget target = StartTarget::StartWindow;
@@ -24,11 +24,14 @@ struct StartDispatch {
     // Editor: the test to open, when the second argument names an existing file.
     QString testPath;
     QString testDir;
+    // Results: the folders of logs to read, made absolute; none: the program's own logs.
+    QStringList resultFolders = QStringList();
 };
 
 // Decides from the first argument after the program's name, compared exactly: the two editor
-// switches, or an existing file taken as a test; anything else opens the start window. Either
-// editor's switch may be followed by a test to open.
+// switches, the results switch, or an existing file taken as a test; anything else opens the
+// start window. Either editor's switch may be followed by a test to open, the results switch by
+// the folders to read.
 StartDispatch DispatchCommandLine(const QStringList& arguments);
 
 }  // namespace quilmar

@@ -71,12 +71,14 @@ check_lintian() {
 
 check_desktop_files() {
     local entry
-    for entry in quilmar quilmar-server quilmar-editor; do
+    for entry in quilmar quilmar-server quilmar-editor quilmar-results; do
         desktop-file-validate "$ROOT/usr/share/applications/$entry.desktop" || fail "desktop entry $entry"
     done
     grep -qx 'Name\[ru\]=Quilmar 2 - Сервер' "$ROOT/usr/share/applications/quilmar-server.desktop" || fail "server's Russian name"
     grep -qx 'Name\[ru\]=Редактор тестов' "$ROOT/usr/share/applications/quilmar-editor.desktop" || fail "editor's Russian name"
     grep -qx 'Exec=quilmar /texteditor %f' "$ROOT/usr/share/applications/quilmar-editor.desktop" || fail "editor's command"
+    grep -qx 'Name\[ru\]=Quilmar 2 - Анализ результатов' "$ROOT/usr/share/applications/quilmar-results.desktop" || fail "results analysis's Russian name"
+    grep -qx 'Exec=quilmar /results' "$ROOT/usr/share/applications/quilmar-results.desktop" || fail "results analysis's command"
     grep -qx 'MimeType=application/x-quilmar-test;application/x-quilmar-packed-test;' \
         "$ROOT/usr/share/applications/quilmar.desktop" || fail "the program does not open its test files"
     xmllint --noout "$ROOT/usr/share/mime/packages/quilmar.xml" || fail "MIME file is not well-formed XML"

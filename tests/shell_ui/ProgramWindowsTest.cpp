@@ -1,5 +1,7 @@
 #include "shell/ui/ProgramWindows.h"
 
+#include "analysis/ClassLogs.h"
+#include "analysis_ui/FinishedReading.h"
 #include "authoring/EditorFiles.h"
 #include "authoring/ui/TEditorMemo.h"
 #include "authoring/ui/TfrmEditAutomatic.h"
@@ -11,6 +13,7 @@
 #include "support/RecordingPromptService.h"
 #include "support/TempFolder.h"
 #include "testing/QuestionPicture.h"
+#include "testing/ReportDocument.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TfrmTest.h"
 #include "widgets/PictureButton.h"
@@ -129,10 +132,11 @@ TEST_F(ProgramWindowsTest, TheTextEditorSwitchOpensTheEditorAndItsCloseEndsThePr
 TEST_F(ProgramWindowsTest, TheStartWindowIsTheOnlyWindowBuiltToShowIt) {
     windows_.open({});
     EXPECT_TRUE(window("frmStart")->isVisible());
-    for (const char* name : {"frmTest", "frmEditManual", "frmEditAutomatic", "frmEditSorting",
-                             "frmSettingsTest", "frmSettingsQuest", "frmChangePassword",
-                             "frmOptions", "frmAccess", "frmAbout", "frmPreference", "frmResult",
-                             "frmReport", "frmSkin", "frmSetupPass", "frmAccessEditor"}) {
+    for (const char* name :
+         {"frmTest", "frmEditManual", "frmEditAutomatic", "frmEditSorting", "frmSettingsTest",
+          "frmSettingsQuest", "frmChangePassword", "frmOptions", "frmAccess", "frmAbout",
+          "frmPreference", "frmResult", "frmReport", "frmSkin", "frmSetupPass", "frmAccessEditor",
+          "frmAnalysis", "frmAccessResults"}) {
         EXPECT_EQ(builtCount(name), 0) << name;
     }
 }
@@ -222,6 +226,77 @@ TEST_F(ProgramWindowsTest, AStartTestBehindAPasswordOpensOnceItIsGiven) {
     EXPECT_EQ(editor()->session().editorFile(), path);
     EXPECT_EQ(control<TEditorMemo>("frmEditManual", "cMemoMain")->lines(), QStringList{"[Тест]"});
 }
+
+TEST_F(ProgramWindowsTest, TheResultsSwitchReadsTheProgramsLogsAndItsCloseEndsTheProgram) {
+    QDir(exeDir_.path()).mkpath(QStringLiteral("Logs"));
+    test::TempFolder unused;
+    test::WriteClassLogs(unused);
+    for (const QString& name : QDir(unused.path(QString())).entryList(QDir::Files)) {
+        QFile::copy(unused.path(name), QDir(LogFolderPath(exeDir_.path())).filePath(name));
+    }
+    windows_.open({StartTarget::Results, {}, {}});
+    auto* analysis = window<TfrmAnalysis>("frmAnalysis");
+    ASSERT_TRUE(analysis->isVisible());
+    EXPECT_FALSE(showing("frmStart"));
+    test::FinishReading(*analysis);
+    ASSERT_EQ(analysis->tests().size(), 1);
+    EXPECT_EQ(analysis->tests()[0].runs.size(), 5);
+    analysis->close();
+    EXPECT_EQ(programEnds_, 1);
+}
+
+struct ResultsPasswordCase {
+    const char* name;
+    QByteArray storedPassword;
+    std::optional<QString> typed;  // none: the prompt is cancelled
+    bool analysisShown;
+    QStringList messages;
+    int programEnds;
+};
+
+class ResultsPasswordTest : public ProgramWindowsTest,
+                            public ::testing::WithParamInterface<ResultsPasswordCase> {};
+
+TEST_P(ResultsPasswordTest, TheAnalysisOpensBehindTheOptionsPassword) {
+    const ResultsPasswordCase& given = GetParam();
+    context_.settings.Password = given.storedPassword;
+    test::TempFolder logs;
+    test::WriteClassLogs(logs);
+    windows_.open({StartTarget::Results, {}, {}, {logs.path(QString())}});
+    if (given.typed || !given.analysisShown) {
+        auto* prompt = window<TfrmAccess>("frmAccessResults");
+        ASSERT_TRUE(prompt->isVisible());
+        EXPECT_EQ(prompt->findChild<QLabel*>(QStringLiteral("cLabelTop"))->text(),
+                  QStringLiteral("Для доступа к результатам введите пароль:"));
+        if (given.typed) {
+            prompt->findChild<QLineEdit*>(QStringLiteral("cEditPassword"))->setText(*given.typed);
+            prompt->done();
+        } else {
+            prompt->cancel();
+        }
+    }
+    EXPECT_EQ(showing("frmAnalysis"), given.analysisShown);
+    if (!given.analysisShown) {
+        EXPECT_EQ(builtCount("frmAnalysis"), 0) << "nothing of the logs was read";
+    }
+    EXPECT_EQ(prompts_.shownTexts(), given.messages);
+    EXPECT_EQ(programEnds_, given.programEnds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, ResultsPasswordTest,
+    ::testing::Values(ResultsPasswordCase{"Right", "Secret", QStringLiteral("Secret"), true, {}, 0},
+                      ResultsPasswordCase{"Wrong",
+                                          "Secret",
+                                          QStringLiteral("secret"),
+                                          false,
+                                          {QStringLiteral("Пароль неверен! Повторите ввод.")},
+                                          0},
+                      ResultsPasswordCase{"Cancelled", "Secret", std::nullopt, false, {}, 1},
+                      ResultsPasswordCase{"Off", kPasswordOffMarker, std::nullopt, true, {}, 0},
+                      ResultsPasswordCase{
+                          "NeverChosen", kFirstRunMarker, std::nullopt, true, {}, 0}),
+    [](const ::testing::TestParamInfo<ResultsPasswordCase>& info) { return info.param.name; });
 
 TEST_F(ProgramWindowsTest, TheEditorSwitchOpensTheSimpleEditorAndItsCloseEndsTheProgram) {
     windows_.open({StartTarget::Editor, {}, {}});

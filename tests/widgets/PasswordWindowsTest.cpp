@@ -107,7 +107,7 @@ struct WindowLook {
 
 TEST_F(PasswordWindowsTest, EachWindowShowsItsTextsFieldsAndPictures) {
     bool granted = false;
-    TfrmAccess access(store_, theme_, prompts_);
+    TfrmAccess access(GuardedWindow::Options, store_, theme_, prompts_);
     TfrmAccessEditor accessEditor(store_, granted, theme_, prompts_);
     TfrmSetupPass setup(store_, theme_, prompts_);
     TfrmChangePassword change(store_, theme_, prompts_);
@@ -174,9 +174,9 @@ protected:
         access_.show();
     }
 
-    TfrmAccess access_{store_, theme_, prompts_};
-    QSignalSpy options_{&access_, &TfrmAccess::optionsWindowRequested};
-    QSignalSpy start_{&access_, &TfrmAccess::startWindowRequested};
+    TfrmAccess access_{GuardedWindow::Options, store_, theme_, prompts_};
+    QSignalSpy options_{&access_, &TfrmAccess::granted};
+    QSignalSpy start_{&access_, &TfrmAccess::refused};
 };
 
 TEST_F(PasswordAccessPromptTest, EnterWithTheRightPasswordLeadsToTheOptions) {
@@ -339,8 +339,8 @@ TEST_F(PasswordSetupTest, RefusesAMismatchOrAnEmptyPassword) {
 }
 
 TEST_F(PasswordSetupTest, NewPasswordIsStoredAndAskedForBeforeTheOptions) {
-    TfrmAccess access(store_, theme_, prompts_);
-    QSignalSpy accessOptions(&access, &TfrmAccess::optionsWindowRequested);
+    TfrmAccess access(GuardedWindow::Options, store_, theme_, prompts_);
+    QSignalSpy accessOptions(&access, &TfrmAccess::granted);
     QObject::connect(&setup_, &TfrmSetupPass::accessPromptRequested, &access, &QWidget::show);
 
     type(setup_, "cEditPasswordNew", "Secret");

@@ -107,6 +107,8 @@ TEST_P(DispatchTest, OnlyTheFirstArgumentDecidesAndSwitchesAreExact) {
 INSTANTIATE_TEST_SUITE_P(Arguments, DispatchTest,
                          ::testing::Values(DispatchCase{"/texteditor", StartTarget::TextEditor},
                                            DispatchCase{"/editor", StartTarget::Editor},
+                                           DispatchCase{"/results", StartTarget::Results},
+                                           DispatchCase{"/RESULTS", StartTarget::StartWindow},
                                            DispatchCase{"/TEXTEDITOR", StartTarget::StartWindow},
                                            DispatchCase{"@file", StartTarget::TestFile},
                                            DispatchCase{"/no/such/test.qlm",
@@ -135,6 +137,19 @@ TEST(DispatchEditorTest, TakesAnExistingTestAsTheSecondArgument) {
             EXPECT_TRUE(without.testPath.isEmpty()) << second.toStdString();
         }
     }
+}
+
+TEST(DispatchResultsTest, TakesEveryFollowingArgumentAsAFolderMadeAbsolute) {
+    const StartDispatch dispatch =
+        DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/results"),
+                             QStringLiteral("класс 5"), QStringLiteral("/srv/share/logs")});
+    EXPECT_EQ(dispatch.target, StartTarget::Results);
+    EXPECT_EQ(dispatch.resultFolders,
+              (QStringList{QDir::current().absoluteFilePath(QStringLiteral("класс 5")),
+                           QStringLiteral("/srv/share/logs")}));
+    EXPECT_TRUE(DispatchCommandLine({QStringLiteral("Quilmar"), QStringLiteral("/results")})
+                    .resultFolders.isEmpty())
+        << "the program's own logs";
 }
 
 TEST(DispatchWithoutArgumentsTest, OpensTheStartWindow) {

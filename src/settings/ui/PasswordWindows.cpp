@@ -112,20 +112,24 @@ void TPasswordPrompt::hideEvent(QHideEvent* event) {
     cEditPassword_->clear();
 }
 
-TfrmAccess::TfrmAccess(PasswordStore& store, TTheme& theme, PromptService& prompts, QWidget* parent)
-    : TPasswordPrompt(QStringLiteral("frmAccess"),
-                      QStringLiteral("Для доступа к настройкам введите пароль:"), store, theme,
-                      prompts, parent) {}
+TfrmAccess::TfrmAccess(GuardedWindow guarded, PasswordStore& store, TTheme& theme,
+                       PromptService& prompts, QWidget* parent)
+    : TPasswordPrompt(guarded == GuardedWindow::Options ? QStringLiteral("frmAccess")
+                                                        : QStringLiteral("frmAccessResults"),
+                      guarded == GuardedWindow::Options
+                          ? QStringLiteral("Для доступа к настройкам введите пароль:")
+                          : QStringLiteral("Для доступа к результатам введите пароль:"),
+                      store, theme, prompts, parent) {}
 
 // Hidden before the next window shows, in case that window runs its own event loop.
 void TfrmAccess::grantAccess() {
     accept();
-    emit optionsWindowRequested();
+    emit granted();
 }
 
 void TfrmAccess::reject() {
     QDialog::reject();
-    emit startWindowRequested();
+    emit refused();
 }
 
 TfrmAccessEditor::TfrmAccessEditor(PasswordStore& store, bool& editorAccessGranted, TTheme& theme,

@@ -44,20 +44,24 @@ private:
     QLineEdit* cEditPassword_ = nullptr;
 };
 
-// Asks for the password before the options window.
+// What a password prompt guards: the options window, or the results analysis (its logs hold
+// names and marks).
+enum class GuardedWindow { Options, Results };
+
+// Asks for the password before the guarded window.
 class TfrmAccess final : public TPasswordPrompt {
     Q_OBJECT
 
 public:
-    TfrmAccess(PasswordStore& store, TTheme& theme, PromptService& prompts,
+    TfrmAccess(GuardedWindow guarded, PasswordStore& store, TTheme& theme, PromptService& prompts,
                QWidget* parent = nullptr);
 
-    // Cancel, Escape and closing the window lead back to the start window.
+    // Cancel, Escape and closing the window give the guarded window up.
     void reject() override;
 
 signals:
-    void optionsWindowRequested();
-    void startWindowRequested();
+    void granted();
+    void refused();
 
 protected:
     void grantAccess() override;

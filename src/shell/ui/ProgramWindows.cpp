@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramWindows.h"
 
 #include "settings/AppContext.h"
+#include "testing/ReportDocument.h"
 #include "widgets/PromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -61,7 +62,10 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
           [this](TfrmOptions& window) { wireOptions(window); }),
       access_(
           theme,
-          [this] { return std::make_unique<TfrmAccess>(passwords_, theme_, prompts_, &start_); },
+          [this] {
+              return std::make_unique<TfrmAccess>(GuardedWindow::Options, passwords_, theme_,
+                                                  prompts_, &start_);
+          },
           [this](TfrmAccess& window) { wireAccess(window); }),
       about_(
           theme,
@@ -102,10 +106,26 @@ ProgramWindows::ProgramWindows(AppContext& context, ThemeFolder& folder, TTheme&
           [this] { return std::make_unique<TfrmSetupPass>(passwords_, theme_, prompts_, &start_); },
           [this](TfrmSetupPass& window) { wireSetupPassword(window); }),
       // Given its owner, the editor asking, when it is asked for.
-      accessEditor_(theme, [this] {
-          return std::make_unique<TfrmAccessEditor>(passwords_, context_.EditorAccessGranted,
-                                                    theme_, prompts_);
-      }) {
+      accessEditor_(theme,
+                    [this] {
+                        return std::make_unique<TfrmAccessEditor>(
+                            passwords_, context_.EditorAccessGranted, theme_, prompts_);
+                    }),
+      analysis_(
+          theme, [this] { return std::make_unique<TfrmAnalysis>(theme_, prompts_); },
+          [this](TfrmAnalysis& window) {
+              QObject::connect(&window, &TfrmAnalysis::closed, [this] { endProgram(); });
+          }),
+      accessResults_(
+          theme,
+          [this] {
+              return std::make_unique<TfrmAccess>(GuardedWindow::Results, passwords_, theme_,
+                                                  prompts_);
+          },
+          [this](TfrmAccess& window) {
+              QObject::connect(&window, &TfrmAccess::granted, [this] { showResults(); });
+              QObject::connect(&window, &TfrmAccess::refused, [this] { endProgram(); });
+          }) {
     wireStartWindow();
 }
 
@@ -128,6 +148,9 @@ void ProgramWindows::open(const StartDispatch& dispatch) {
             startedForEditor_ = true;
             editAutomatic_->setStartFile(dispatch.testPath);
             showSimpleEditor();
+            return;
+        case StartTarget::Results:
+            openResults(dispatch.resultFolders);
             return;
         case StartTarget::StartWindow:
             CentreWindow(start_);
@@ -177,6 +200,21 @@ void ProgramWindows::showEditor(QWidget& editor) {
     editor.activateWindow();
 }
 
+void ProgramWindows::openResults(const QStringList& folders) {
+    resultFolders_ = folders.isEmpty() ? QStringList{LogFolderPath(context_.ExeDir)} : folders;
+    if (passwords_.resultsMustAsk()) {
+        CentreWindow(*accessResults_);
+        accessResults_->show();
+        return;
+    }
+    showResults();
+}
+
+void ProgramWindows::showResults() {
+    CentreWindow(*analysis_);
+    analysis_->open(resultFolders_);
+}
+
 std::function<void(QWidget&)> ProgramWindows::keepsProgramOpen() {
     return [this](QWidget& window) { start_.keepOpenWhileShowing(&window); };
 }
@@ -192,8 +230,8 @@ void ProgramWindows::wireStartWindow() {
 }
 
 void ProgramWindows::wireAccess(TfrmAccess& window) {
-    QObject::connect(&window, &TfrmAccess::optionsWindowRequested, [this] { options_->show(); });
-    QObject::connect(&window, &TfrmAccess::startWindowRequested, [this] { start_.show(); });
+    QObject::connect(&window, &TfrmAccess::granted, [this] { options_->show(); });
+    QObject::connect(&window, &TfrmAccess::refused, [this] { start_.show(); });
 }
 
 void ProgramWindows::wireSetupPassword(TfrmSetupPass& window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/ui/TfrmAnalysis.h"
 #include "authoring/ui/EditorNavigator.h"
 #include "authoring/ui/TfrmEditAutomatic.h"
 #include "authoring/ui/TfrmEditManual.h"
@@ -64,6 +65,9 @@ private:
     void showTextEditor();
     void showSimpleEditor();
     void showEditor(QWidget& editor);
+    // The results analysis of the folders (the program's logs when none), behind the password.
+    void openResults(const QStringList& folders);
+    void showResults();
 
     std::function<void()> endProgram_;
     AppContext& context_;
@@ -88,6 +92,10 @@ private:
     LazyWindow<TfrmSetupPass> setupPassword_;
     // Owned by the editor that last asked for it, so it stays above that editor.
     LazyWindow<TfrmAccessEditor> accessEditor_;
+    // Reached from the command line alone: closing either ends the program.
+    LazyWindow<TfrmAnalysis> analysis_;
+    LazyWindow<TfrmAccess> accessResults_;
+    QStringList resultFolders_;
     // Started by a command-line switch for an editor: closing the editor ends the program.
     bool startedForEditor_ = false;
 };
