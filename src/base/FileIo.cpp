@@ -120,13 +120,16 @@ bool writeAndSync(QFile& temporary, const QByteArray& content, QString& error) {
     return true;
 }
 
-// A file system without the no-replace rename (it answers EINVAL) still has hard links: a
-// link to the temporary is just as exclusive.
+// A file system without the no-replace rename (it answers EINVAL), or a system that lacks or
+// forbids the call (ENOSYS, EPERM in some sandboxes), still has hard links: a link to the
+// temporary is just as exclusive.
 bool renameWithoutReplacing(const char* from, const char* to) {
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
         return true;
     }
-    if (errno != EINVAL || ::link(from, to) != 0) {
+    const int error = errno;
+    const bool noSuchRename = error == EINVAL || error == ENOSYS || error == EPERM;
+    if (!noSuchRename || ::link(from, to) != 0) {
         return false;
     }
     ::unlink(from);

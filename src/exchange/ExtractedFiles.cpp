@@ -47,43 +47,52 @@ ExtractedFiles::ExtractedFiles(QString folder, QString bankPath, QString testPat
 
 QString ExtractedFiles::place(const QString& name, const QByteArray& bytes, const QString& position,
                               ExchangeReport& report) {
+    const std::pair key(name.toCaseFolded(), bytes);
+    auto given = givenNames_.constFind(key);
+    if (given == givenNames_.cend()) {
+        given = givenNames_.insert(key, nameFor(name, bytes));
+    }
+    if (given->name != name) {
+        report.append({position, QStringLiteral("файл «%1» записан как «%2»: %3")
+                                     .arg(name, given->name, given->reason)});
+    }
+    return given->name;
+}
+
+ExtractedFiles::GivenName ExtractedFiles::nameFor(const QString& name, const QByteArray& bytes) {
+    int& numbersTried = numbersTried_[name.toCaseFolded()];
     QString candidate = name;
     QString firstClash;
-    for (int number = 2;; candidate = numberedName(name, number++)) {
+    for (;;) {
         QString clash;
         if (const Placed* fitting = fit(candidate, bytes, clash)) {
-            if (fitting->name != name) {
-                // Only a name in other letters reaches the same bytes at the first try.
-                const QString reason =
-                    firstClash.isEmpty() ? QStringLiteral("тот же файл уже записан под этим именем")
-                                         : firstClash;
-                report.append({position, QStringLiteral("файл «%1» записан как «%2»: %3")
-                                             .arg(name, fitting->name, reason)});
-            }
-            return fitting->name;
+            // Only a name in other letters reaches the same bytes at the first try.
+            return {fitting->name, firstClash.isEmpty()
+                                       ? QStringLiteral("тот же файл уже записан под этим именем")
+                                       : firstClash};
         }
         if (firstClash.isEmpty()) {
             firstClash = clash;
         }
+        candidate = numberedName(name, 2 + numbersTried++);
     }
 }
 
 const ExtractedFiles::Placed* ExtractedFiles::fit(const QString& candidate, const QByteArray& bytes,
                                                   QString& clash) {
-    const auto same =
-        std::find_if(placed_.cbegin(), placed_.cend(), [&candidate](const Placed& placed) {
-            return placed.name.compare(candidate, Qt::CaseInsensitive) == 0;
-        });
-    if (same != placed_.cend()) {
-        clash = same->bytes == bytes ? QString()
-                                     : QStringLiteral("другой файл банка уже носит это имя");
-        return clash.isEmpty() ? &*same : nullptr;
+    const QString folded = candidate.toCaseFolded();
+    if (const auto same = placedByName_.constFind(folded); same != placedByName_.cend()) {
+        const Placed& placed = placed_[*same];
+        clash = placed.bytes == bytes ? QString()
+                                      : QStringLiteral("другой файл банка уже носит это имя");
+        return clash.isEmpty() ? &placed : nullptr;
     }
     bool alreadyThere = false;
     clash = folderClashOf(candidate, bytes, alreadyThere);
     if (!clash.isEmpty()) {
         return nullptr;
     }
+    placedByName_.insert(folded, placed_.size());
     placed_.append({candidate, bytes, alreadyThere});
     return &placed_.last();
 }

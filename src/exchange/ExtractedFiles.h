@@ -3,8 +3,11 @@
 #include "exchange/ExchangeBank.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace quilmar {
 
@@ -36,6 +39,13 @@ private:
         bool alreadyThere = false;
     };
 
+    struct GivenName {
+        QString name;
+        QString reason;  // why it is not the bank's own name
+    };
+
+    // The name `bytes` get that the bank calls `name`: the first that fits.
+    GivenName nameFor(const QString& name, const QByteArray& bytes);
     // The placed file under `candidate` when it can hold `bytes` (placing it now if need be),
     // or nullptr with the reason it cannot.
     const Placed* fit(const QString& candidate, const QByteArray& bytes, QString& clash);
@@ -47,6 +57,13 @@ private:
     QString bankPath_;
     QString testPath_;
     QList<Placed> placed_;
+    // Lookups that keep a bank of many files of one name from costing a pass over every file
+    // placed for every number tried: by name without letter case, the place in placed_; by
+    // bank name without letter case and bytes, the name given; by bank name, how many numbered
+    // names were tried already.
+    QHash<QString, qsizetype> placedByName_;
+    QHash<std::pair<QString, QByteArray>, GivenName> givenNames_;
+    QHash<QString, int> numbersTried_;
 };
 
 // Whether two paths name one file: the same path, or links to one file.

@@ -52,7 +52,9 @@ QImage decodeTgaFile(const QString& path) {
     if (file.size() > kMaxTgaFileBytes || !file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return DecodeTga(file.readAll(), kMaxDecodedBytes);
+    // The file may grow between the size check and the read.
+    const QByteArray bytes = file.read(kMaxTgaFileBytes + 1);
+    return bytes.size() > kMaxTgaFileBytes ? QImage() : DecodeTga(bytes, kMaxDecodedBytes);
 }
 
 QByteArray greyCell(const char16_t* secondWord) {
