@@ -8,8 +8,8 @@ set -euo pipefail
 readonly SOURCE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly BUILD_DIR="$(cd "${1:-${QUILMAR_BUILD_DIR:-$SOURCE_DIR/build}}" && pwd)"
 
-# Each entry: a test executable (relative to the build folder) and its tests that need an
-# account without the superuser's rights.
+# Each entry: a test executable (relative to the build folder) and one of its tests that needs
+# an account without the superuser's rights.
 readonly PERMISSION_TESTS=(
     "tests/authoring/authoring_tests SlotWriterTest.AFolderThatCannotBeWrittenKeepsTheOldFile"
     "tests/authoring/attachment_picking_tests PickerFolderTest.AnUnreadableFolderListsNothing"
@@ -18,6 +18,7 @@ readonly PERMISSION_TESTS=(
     "tests/shell/shell_tests TestLibraryScanTest.SkipsFilesAndFoldersWithoutReadPermission"
     "tests/shell/shell_tests TestLibraryNamesTest.FilesWithoutReadPermissionAreLeftOut"
     "tests/shell/shell_tests TestLibraryScanLibraryTest.UnlistableTestsFolderLeavesTheLibraryStale"
+    "tests/analysis/analysis_tests LogCollectionTest.AFolderThatCannotBeReadIsListed"
 )
 
 if [ "$(id -u)" -ne 0 ]; then
