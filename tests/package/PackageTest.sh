@@ -127,7 +127,10 @@ check_purge() {
 run_until_painted() {
     local output="$1"
     shift
-    QUILMAR_REPORT_FIRST_PAINT=1 "$@" >"$output" 2>&1 &
+    # Emptied here, not by the program's redirection, which may come after the first look at
+    # the file: the line of an earlier start would then count for this one.
+    : >"$output"
+    QUILMAR_REPORT_FIRST_PAINT=1 "$@" >>"$output" 2>&1 &
     local program=$!
     local waited=0
     while ! grep -q '^first-paint$' "$output" && [ "$waited" -lt "$((START_TIMEOUT_S * 10))" ]; do
