@@ -26,20 +26,24 @@ struct TestGroup {
     QHash<int, QByteArray> questionTexts;
     QList<const ResultLog*> runs;
 
-    bool accepts(const ResultLog& log) const {
-        return std::ranges::all_of(log.answers, [this](const LoggedAnswer& answer) {
-            const auto known = questionTexts.constFind(answer.number);
-            // Texts read together are shared, so most equal texts are equal by place.
-            return known == questionTexts.cend() ||
-                   known->constData() == answer.question.constData() || *known == answer.question;
-        });
-    }
-
-    void add(const ResultLog& log) {
-        for (const LoggedAnswer& answer : log.answers) {
-            questionTexts.insert(answer.number, answer.question);
+    // Takes the run unless one of its question numbers has another text here.
+    bool tryAdd(const ResultLog& log) {
+        QList<const LoggedAnswer*> newNumbers;
+        for (const auto& answer : log.answers) {
+            const auto known = questionTexts.constFind(answer->number);
+            if (known == questionTexts.cend()) {
+                newNumbers.append(answer.get());
+                // Texts read together are shared, so most equal texts are equal by place.
+            } else if (known->constData() != answer->question.constData() &&
+                       *known != answer->question) {
+                return false;
+            }
+        }
+        for (const LoggedAnswer* answer : newNumbers) {
+            questionTexts.insert(answer->number, answer->question);
         }
         runs.append(&log);
+        return true;
     }
 
     QList<int> numbers() const {
@@ -52,14 +56,12 @@ struct TestGroup {
 QList<TestGroup> groupRuns(const QList<ResultLog>& logs) {
     QList<TestGroup> groups;
     for (const ResultLog& log : logs) {
-        const auto home = std::ranges::find_if(groups, [&](const TestGroup& group) {
-            return group.testName == log.testName && group.accepts(log);
+        const bool added = std::ranges::any_of(groups, [&](TestGroup& group) {
+            return group.testName == log.testName && group.tryAdd(log);
         });
-        if (home != groups.end()) {
-            home->add(log);
-        } else {
+        if (!added) {
             groups.append(TestGroup{log.testName, {}, {}});
-            groups.last().add(log);
+            groups.last().tryAdd(log);
         }
     }
     return groups;
@@ -73,14 +75,15 @@ struct RunAnswers {
     QList<int> attempts;
 };
 
-RunAnswers runAnswers(const ResultLog& log, const QHash<int, int>& positions) {
-    RunAnswers run{&log, QList<const LoggedAnswer*>(positions.size(), nullptr),
-                   QList<int>(positions.size(), 0)};
-    for (const LoggedAnswer& answer : log.answers) {
-        const int position = positions.value(answer.number);
+// numbers: the test's question numbers in order.
+RunAnswers runAnswers(const ResultLog& log, const QList<int>& numbers) {
+    RunAnswers run{&log, QList<const LoggedAnswer*>(numbers.size(), nullptr),
+                   QList<int>(numbers.size(), 0)};
+    for (const auto& answer : log.answers) {
+        const auto position = std::ranges::lower_bound(numbers, answer->number) - numbers.begin();
         ++run.attempts[position];
-        if (answer.attempt == 1) {
-            run.first[position] = &answer;
+        if (answer->attempt == 1) {
+            run.first[position] = answer.get();
         }
     }
     return run;
@@ -89,14 +92,10 @@ RunAnswers runAnswers(const ResultLog& log, const QHash<int, int>& positions) {
 // Highest percentage first; equal percentages by the log's file name (and folder, for logs of
 // one name gathered from several workstations).
 QList<RunAnswers> rankedRuns(const TestGroup& group, const QList<int>& numbers) {
-    QHash<int, int> positions;
-    for (int position = 0; position < numbers.size(); ++position) {
-        positions.insert(numbers[position], position);
-    }
     QList<RunAnswers> runs;
     runs.reserve(group.runs.size());
     for (const ResultLog* log : group.runs) {
-        runs.append(runAnswers(*log, positions));
+        runs.append(runAnswers(*log, numbers));
     }
     std::ranges::sort(runs, [](const RunAnswers& a, const RunAnswers& b) {
         if (a.log->percent != b.log->percent) {
@@ -279,8 +278,10 @@ QuestionFigures questionFigures(int number, const QByteArray& text, const ShownQ
     // Logs read together share each repeated text, so most answers are told apart by where
     // their text lives; copies of one text made elsewhere are merged afterwards.
     QHash<const char*, SharedTally> bySharedText;
-    QList<double> scores;
-    QList<double> restScores;
+    QList<double> scores(n);
+    QList<double> restScores(n);
+    double* const score = scores.data();
+    double* const restScore = restScores.data();
     int upperRight = 0;
     int lowerRight = 0;
     for (int i = 0; i < n; ++i) {
@@ -299,8 +300,8 @@ QuestionFigures questionFigures(int number, const QByteArray& text, const ShownQ
         question.rightCount += answer.right ? 1 : 0;
         upperRight += upper && answer.right ? 1 : 0;
         lowerRight += lower && answer.right ? 1 : 0;
-        scores.append(answer.right ? 1 : 0);
-        restScores.append(answer.runRightCount - (answer.right ? 1 : 0));
+        score[i] = answer.right ? 1 : 0;
+        restScore[i] = answer.runRightCount - score[i];
     }
     question.shown = n;
     question.facility = n > 0 ? static_cast<double>(question.rightCount) / n : 0;
@@ -423,6 +424,7 @@ StudentFigures studentFigures(const RunAnswers& run) {
                            log.percent,
                            log.markText,
                            {}};
+    figures.outcomes.reserve(run.first.size());
     for (const LoggedAnswer* first : run.first) {
         figures.outcomes.append(first == nullptr ? -1 : (first->right ? 1 : 0));
     }

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace quilmar {
@@ -49,14 +51,21 @@ public:
     LogCollection take() { return std::move(collection_); }
 
 private:
+    struct ReadFile {
+        QString path;
+        std::optional<std::size_t> contentHash;  // worked out once another file is like it
+    };
+
     void listFolder(const QString& folder, int depth);
     void readFile(const QString& path);
+    std::optional<QString> earlierCopy(const QString& path, const QString& fileName,
+                                       const QByteArray& bytes);
 
     QStringList files_;
     int next_ = 0;
     LogTextPool texts_;
-    // The name, content hash and size of each file read ("name|hash|size"), with its path.
-    QHash<QString, QString> contentsRead_;
+    // The files read, by name and size: only files alike in both need their contents compared.
+    QHash<std::pair<QString, qsizetype>, QList<ReadFile>> filesRead_;
     LogCollection collection_;
 };
 

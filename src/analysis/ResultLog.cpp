@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quilmar {
 namespace {
@@ -95,11 +96,11 @@ public:
     LogParser(QByteArrayView bytes, LogTextPool& pool) : pool_(pool) {
         constexpr qsizetype kTypicalLineBytes = 32;
         lines_.reserve(bytes.size() / kTypicalLineBytes);
-        ForEachLine(bytes, [this](QByteArrayView line) { lines_.append(line); });
+        ForEachLine(bytes, [this](QByteArrayView line) { lines_.push_back(line); });
     }
 
     std::variant<ResultLog, LogRefusal> parse() {
-        if (lines_.isEmpty()) {
+        if (lines_.empty()) {
             return LogRefusal{QStringLiteral("пустой файл")};
         }
         if (!readHeading() || !readFigures() || !readAnswers() || !readFooter() ||
@@ -111,17 +112,17 @@ public:
 
 private:
     bool fail(const QString& what) {
-        refusal_ = at_ < lines_.size() ? QStringLiteral("строка %1: %2").arg(at_ + 1).arg(what)
-                                       : QStringLiteral("файл обрывается: %1").arg(what);
+        refusal_ = at_ < lineCount() ? QStringLiteral("строка %1: %2").arg(at_ + 1).arg(what)
+                                     : QStringLiteral("файл обрывается: %1").arg(what);
         return false;
     }
 
     std::optional<QByteArrayView> current() const {
-        return at_ < lines_.size() ? std::optional(lines_[at_]) : std::nullopt;
+        return at_ < lineCount() ? std::optional(lines_[at_]) : std::nullopt;
     }
 
     bool currentStartsWith(const QByteArray& prefix) const {
-        return at_ < lines_.size() && lines_[at_].startsWith(prefix);
+        return at_ < lineCount() && lines_[at_].startsWith(prefix);
     }
 
     // The text after prefix on the current line, which is then passed.
@@ -179,17 +180,59 @@ private:
 
     // Entries follow one another, each after an empty line, until the closing rule.
     bool readAnswers() {
-        while (current() == QByteArrayView() && at_ + 1 < lines_.size() &&
+        // Each entry follows an empty line, and one more comes before the closing rule.
+        const qsizetype emptyLines = std::count_if(
+            lines_.begin() + at_, lines_.end(), [](QByteArrayView line) { return line.isEmpty(); });
+        log_.answers.reserve(std::clamp<qsizetype>(emptyLines - 1, 0, kMaxLoggedAnswers));
+        while (current() == QByteArrayView() && at_ + 1 < lineCount() &&
                lines_[at_ + 1] != tildeRule()) {
             if (log_.answers.size() == kMaxLoggedAnswers) {
                 return fail(QStringLiteral("больше %1 ответов").arg(kMaxLoggedAnswers));
             }
             ++at_;
-            if (!readAnswer()) {
+            if (!readEntry()) {
                 return false;
             }
         }
         return true;
+    }
+
+    // An entry is read once per pool: the same bytes read the same, so an entry seen before
+    // is taken as it was.
+    bool readEntry() {
+        const qsizetype end = entryEnd();
+        const QByteArrayView bytes = linesBetween(at_, end);
+        if (auto known = pool_.entry(bytes)) {
+            log_.answers.append(std::move(known));
+            at_ = end;
+            return true;
+        }
+        if (!readAnswer()) {
+            return false;
+        }
+        if (at_ == end) {
+            pool_.rememberEntry(bytes, log_.answers.last());
+        }
+        return true;
+    }
+
+    // The line after the current entry: the next empty line, or the end.
+    qsizetype entryEnd() const {
+        qsizetype end = at_;
+        while (end < lineCount() && !lines_[end].isEmpty()) {
+            ++end;
+        }
+        return end;
+    }
+
+    // The bytes of lines [from, to), with the line ends between them.
+    QByteArrayView linesBetween(qsizetype from, qsizetype to) const {
+        if (from == to) {
+            return {};
+        }
+        const char* first = lines_[from].data();
+        const char* last = lines_[to - 1].data() + lines_[to - 1].size();
+        return QByteArrayView(first, last - first);
     }
 
     bool readFooter() {
@@ -203,7 +246,7 @@ private:
         if (!take(words().preparedBy)) {
             return fail(QStringLiteral("ожидалась строка «Отчет подготовлен»"));
         }
-        if (at_ != lines_.size()) {
+        if (at_ != lineCount()) {
             return fail(QStringLiteral("лишний текст после отчета"));
         }
         log_.answers.squeeze();
@@ -214,9 +257,9 @@ private:
     // was edited by hand, or mixes two runs, would give wrong figures and is refused.
     bool figuresAgree() {
         const qsizetype firstRight = std::ranges::count_if(
-            log_.answers, [](const auto& answer) { return answer.attempt == 1 && answer.right; });
+            log_.answers, [](const auto& answer) { return answer->attempt == 1 && answer->right; });
         const qsizetype asked = std::ranges::count_if(
-            log_.answers, [](const auto& answer) { return answer.attempt == 1; });
+            log_.answers, [](const auto& answer) { return answer->attempt == 1; });
         const int total = log_.rightCount + log_.wrongCount;
         const double exactPercent = total > 0 ? 100.0 * log_.rightCount / total : -1;
         if (firstRight != log_.rightCount || asked > total ||
@@ -248,7 +291,7 @@ private:
         } else {
             return fail(QStringLiteral("ожидалась строка «Верно» или «Неверно»"));
         }
-        log_.answers.append(std::move(answer));
+        log_.answers.append(std::make_shared<const LoggedAnswer>(std::move(answer)));
         return true;
     }
 
@@ -319,13 +362,27 @@ private:
     }
 
     LogTextPool& pool_;
-    QList<QByteArrayView> lines_;
+    qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
+
+    // A plain vector: a log has a hundred lines or so, and each costs one append.
+    std::vector<QByteArrayView> lines_;
     qsizetype at_ = 0;
     ResultLog log_;
     QString refusal_;
 };
 
 }  // namespace
+
+std::shared_ptr<const LoggedAnswer> LogTextPool::entry(QByteArrayView bytes) const {
+    const auto known = entries_.constFind(bytes);
+    return known != entries_.cend() ? known->answer : nullptr;
+}
+
+void LogTextPool::rememberEntry(QByteArrayView bytes, std::shared_ptr<const LoggedAnswer> answer) {
+    KnownEntry known{bytes.toByteArray(), std::move(answer)};
+    const QByteArrayView key(known.bytes);
+    entries_.insert(key, std::move(known));
+}
 
 QByteArray LogTextPool::text(QByteArrayView bytes) {
     if (const auto known = texts_.constFind(bytes); known != texts_.cend()) {
@@ -349,14 +406,23 @@ QDateTime LogFileStamp(const QString& fileName) {
     }
     for (qsizetype i = 0; i < kShape.size(); ++i) {
         const bool digitWanted = kShape[i] == u'0';
-        if (digitWanted ? !fileName[i].isDigit() : fileName[i] != kShape[i]) {
+        const bool digit = fileName[i] >= u'0' && fileName[i] <= u'9';
+        if (digitWanted ? !digit : fileName[i] != kShape[i]) {
             return {};
         }
     }
-    const auto field = [&](int from, int length) { return fileName.mid(from, length).toInt(); };
+    const auto field = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            value = value * 10 + (fileName[i].unicode() - u'0');
+        }
+        return value;
+    };
     const QDate date(field(0, 4), field(5, 2), field(8, 2));
     const QTime time(field(11, 2), field(14, 2), field(17, 2));
-    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+    // The workstation's wall-clock time, kept as written: this machine's time zone says
+    // nothing of where a gathered log was written (and working it in costs a zone lookup).
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
 }
 
 QByteArray AnswerForDisplay(const QByteArray& answer) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <variant>
 
 namespace quilmar {
@@ -38,7 +39,8 @@ struct ResultLog {
     int percent = 0;
     int elapsedSeconds = 0;
     QByteArray markText;  // "0" to "12", "Зачёт", "Незачёт"; empty when no mark was given
-    QList<LoggedAnswer> answers;
+    // Shared with every other log read through the same pool that holds the same entry.
+    QList<std::shared_ptr<const LoggedAnswer>> answers;
 };
 
 // Why a file is not read as a log, for the listing of skipped files.
@@ -47,14 +49,25 @@ struct LogRefusal {
 };
 
 // Keeps one copy of each text the logs repeat (question texts, answers, keys): thousands of
-// runs of one test then hold their texts once, shared.
+// runs of one test then hold their texts once, shared. It also remembers each entry read, by
+// its exact bytes: a class's runs repeat most entries word for word, and an entry seen before
+// need not be read again.
 class LogTextPool {
 public:
     QByteArray text(QByteArrayView bytes);
 
+    std::shared_ptr<const LoggedAnswer> entry(QByteArrayView bytes) const;
+    void rememberEntry(QByteArrayView bytes, std::shared_ptr<const LoggedAnswer> answer);
+
 private:
+    struct KnownEntry {
+        QByteArray bytes;
+        std::shared_ptr<const LoggedAnswer> answer;
+    };
+
     // Each key views the data of its own value, which stays put while the value lives.
     QHash<QByteArrayView, QByteArray> texts_;
+    QHash<QByteArrayView, KnownEntry> entries_;
 };
 
 // A log holds at most this many answers; more means the file is not one of ours.
@@ -67,7 +80,8 @@ inline constexpr int kMaxLoggedAnswers = 20000;
 std::variant<ResultLog, LogRefusal> ParseResultLog(QByteArrayView bytes,
                                                    LogTextPool* pool = nullptr);
 
-// The moment in a log file name "yyyy-mm-dd_hh-nn-ss_<name>.txt"; invalid when there is none.
+// The moment in a log file name "yyyy-mm-dd_hh-nn-ss_<name>.txt", as a wall-clock time with no
+// zone (held as UTC); invalid when there is none.
 QDateTime LogFileStamp(const QString& fileName);
 
 // An answer for display and exports: the lines of a multi-line answer joined by "; ".

@@ -1,23 +1,35 @@
 #include "base/Lines.h"
 
-#include <algorithm>
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quilmar {
 
-qsizetype LineBreakScanner::next(qsizetype from) {
-    nextCr_ = refreshed(nextCr_, '\r', from);
-    nextLf_ = refreshed(nextLf_, '\n', from);
-    return std::min(nextCr_, nextLf_);
-}
-
-qsizetype LineBreakScanner::refreshed(qsizetype known, char byte, qsizetype from) const {
-    if (known >= from) {
-        return known;
+qsizetype NextLineBreak(QByteArrayView text, qsizetype from) {
+    const char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int breaks =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (breaks != 0) {
+            return at + std::countr_zero(static_cast<unsigned>(breaks));
+        }
     }
-    const void* found =
-        std::memchr(text_.data() + from, byte, static_cast<std::size_t>(text_.size() - from));
-    return found != nullptr ? static_cast<const char*>(found) - text_.data() : text_.size();
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\r' || data[at] == '\n') {
+            return at;
+        }
+    }
+    return size;
 }
 
 QByteArrayList SplitLines(const QByteArray& text) {

@@ -48,7 +48,7 @@ TEST(LogCollectionTest, LogsOfSubfoldersAreReadAndOtherFilesListedWithTheirReaso
     ASSERT_EQ(collection.logs.size(), 2);
     EXPECT_EQ(collection.logs[0].userName, "A");
     EXPECT_EQ(collection.logs[1].userName, "B");
-    EXPECT_EQ(collection.logs[1].taken, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    EXPECT_EQ(collection.logs[1].taken, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
     EXPECT_EQ(collection.skipped.size(), 3);
     EXPECT_TRUE(reasonFor(collection, folder.path(QStringLiteral("notes.txt")))
                     .contains(QStringLiteral("не отчет")));
@@ -70,6 +70,29 @@ TEST(LogCollectionTest, ALogCopiedTwiceIsReadOnce) {
     const LogCollection collection = CollectLogs({folder.path(QString())});
     EXPECT_EQ(collection.logs.size(), 2);
     EXPECT_EQ(reasonFor(collection, copy), QStringLiteral("повторяет файл ") + first);
+}
+
+// Only files alike in name and size have their contents compared; two runs of one name and
+// size are both read, and a copy of the second is still told from the first.
+TEST(LogCollectionTest, FilesAlikeInNameAndSizeAreCopiesOnlyWhenTheirBytesAgree) {
+    test::TempFolder folder;
+    for (const char* sub : {"pc1", "pc2", "share"}) {
+        QDir(folder.path(QString())).mkpath(QString::fromLatin1(sub));
+    }
+    const QString name = QStringLiteral("2026-03-02_09-00-00_X.txt");
+    const QByteArray a = oneQuestionLog(u"A");
+    const QByteArray b = oneQuestionLog(u"B");
+    ASSERT_EQ(a.size(), b.size());
+    folder.write(QStringLiteral("pc1/") + name, a);
+    const QString second = folder.write(QStringLiteral("pc2/") + name, b);
+    const QString copy = folder.write(QStringLiteral("share/") + name, b);
+
+    const LogCollection collection = CollectLogs({folder.path(QString())});
+
+    ASSERT_EQ(collection.logs.size(), 2);
+    EXPECT_EQ(collection.logs[0].userName, "A");
+    EXPECT_EQ(collection.logs[1].userName, "B");
+    EXPECT_EQ(reasonFor(collection, copy), QStringLiteral("повторяет файл ") + second);
 }
 
 TEST(LogCollectionTest, AFolderThatCannotBeReadIsListed) {

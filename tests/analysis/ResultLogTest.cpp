@@ -30,8 +30,8 @@ ResultLog parsed(const QByteArray& bytes) {
     return std::get<ResultLog>(result);
 }
 
-QString refusalOf(const QByteArray& bytes) {
-    auto result = ParseResultLog(bytes);
+QString refusalOf(const QByteArray& bytes, LogTextPool* pool = nullptr) {
+    auto result = ParseResultLog(bytes, pool);
     const auto* refusal = std::get_if<LogRefusal>(&result);
     return refusal != nullptr ? refusal->reason : QStringLiteral("(read as a log)");
 }
@@ -74,7 +74,7 @@ TEST(ResultLogTest, EveryKindOfEntryIsReadAsWritten) {
     };
     ASSERT_EQ(log.answers.size(), std::size(expected));
     for (qsizetype i = 0; i < log.answers.size(); ++i) {
-        const LoggedAnswer& answer = log.answers[i];
+        const LoggedAnswer& answer = *log.answers[i];
         const Expected& want = expected[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(answer.number, want.number);
@@ -96,8 +96,8 @@ TEST(ResultLogTest, LineFeedsAloneReadAsCarriageReturnLineFeeds) {
     const ResultLog fromLf = parsed(lf);
     ASSERT_EQ(fromLf.answers.size(), fromCrLf.answers.size());
     for (qsizetype i = 0; i < fromLf.answers.size(); ++i) {
-        EXPECT_EQ(fromLf.answers[i].given, fromCrLf.answers[i].given) << i;
-        EXPECT_EQ(fromLf.answers[i].rightAnswer, fromCrLf.answers[i].rightAnswer) << i;
+        EXPECT_EQ(fromLf.answers[i]->given, fromCrLf.answers[i]->given) << i;
+        EXPECT_EQ(fromLf.answers[i]->rightAnswer, fromCrLf.answers[i]->rightAnswer) << i;
     }
 }
 
@@ -147,9 +147,38 @@ TEST(ResultLogTest, ALogCutAtAnyLineIsRefused) {
     }
 }
 
+// A class's logs repeat most entries word for word, and an entry read once is taken from the
+// pool afterwards; an entry that differs in any byte must still read as its own.
+TEST(ResultLogTest, EntriesSeenInEarlierLogsReadAsTheirOwn) {
+    LogTextPool pool;
+    const QByteArray whole = goldenLog();
+    const auto first = std::get<ResultLog>(ParseResultLog(whole, &pool));
+    const auto again = std::get<ResultLog>(ParseResultLog(whole, &pool));
+    ASSERT_EQ(again.answers.size(), first.answers.size());
+    for (qsizetype i = 0; i < first.answers.size(); ++i) {
+        EXPECT_EQ(again.answers[i].get(), first.answers[i].get()) << i;
+    }
+
+    QByteArray otherAnswer = whole;
+    otherAnswer.replace(Cp1251(u"Верно: paris"), Cp1251(u"Верно: pariz"));
+    const auto other = std::get<ResultLog>(ParseResultLog(otherAnswer, &pool));
+    EXPECT_EQ(other.answers[2]->given, "pariz");
+    EXPECT_EQ(first.answers[2]->given, "paris");
+
+    const QByteArrayList lines = SplitLines(whole);
+    for (qsizetype kept = 0; kept < lines.size(); ++kept) {
+        EXPECT_NE(refusalOf(JoinLinesCrLf(lines.first(kept)), &pool),
+                  QStringLiteral("(read as a log)"))
+            << kept << " lines";
+    }
+    QByteArray edited = whole;
+    edited.replace(Cp1251(u"Верных ответов: 3"), Cp1251(u"Верных ответов: 4"));
+    EXPECT_EQ(refusalOf(edited, &pool), QStringLiteral("числа результата не сходятся с ответами"));
+}
+
 TEST(ResultLogTest, TheDateComesFromTheFileNamesStamp) {
     EXPECT_EQ(LogFileStamp(QStringLiteral("2026-03-02_09-15-07_Иванов_И.txt")),
-              QDateTime(QDate(2026, 3, 2), QTime(9, 15, 7)));
+              QDateTime(QDate(2026, 3, 2), QTime(9, 15, 7), Qt::UTC));
     EXPECT_FALSE(LogFileStamp(QStringLiteral("report_test.txt")).isValid());
     EXPECT_FALSE(LogFileStamp(QStringLiteral("2026-13-02_09-15-07_x.txt")).isValid());
 }
