@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -97,12 +98,16 @@ QList<RunAnswers> rankedRuns(const TestGroup& group, const QList<int>& numbers) 
     for (const ResultLog* log : group.runs) {
         runs.append(runAnswers(*log, numbers));
     }
-    std::ranges::sort(runs, [](const RunAnswers& a, const RunAnswers& b) {
-        if (a.log->percent != b.log->percent) {
-            return a.log->percent > b.log->percent;
-        }
+    // Logs listed from one folder come in name order already; ordering them by name first
+    // leaves the percentages to compare, not thousands of equal percentages' names.
+    const auto byName = [](const RunAnswers& a, const RunAnswers& b) {
         return std::tie(a.log->fileName, a.log->path) < std::tie(b.log->fileName, b.log->path);
-    });
+    };
+    if (!std::ranges::is_sorted(runs, byName)) {
+        std::ranges::sort(runs, byName);
+    }
+    std::ranges::stable_sort(runs, std::greater<>(),
+                             [](const RunAnswers& run) { return run.log->percent; });
     return runs;
 }
 

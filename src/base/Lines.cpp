@@ -1,6 +1,6 @@
 #include "base/Lines.h"
 
-#include <bit>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,28 +8,25 @@
 
 namespace quilmar {
 
-qsizetype NextLineBreak(QByteArrayView text, qsizetype from) {
-    const char* const data = text.data();
-    const qsizetype size = text.size();
-    qsizetype at = from;
+void LineBreakScanner::load(qsizetype from) {
+    const char* const data = text_.data();
+    blockStart_ = from;
+    breaks_ = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 16 <= size; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const int breaks =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (breaks != 0) {
-            return at + std::countr_zero(static_cast<unsigned>(breaks));
-        }
+    if (from + kBlockBytes <= text_.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+        const __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+        breaks_ = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(cr, lf)));
+        return;
     }
 #endif
-    for (; at < size; ++at) {
+    const qsizetype end = std::min(text_.size(), from + kBlockBytes);
+    for (qsizetype at = from; at < end; ++at) {
         if (data[at] == '\r' || data[at] == '\n') {
-            return at;
+            breaks_ |= 1U << (at - from);
         }
     }
-    return size;
 }
 
 QByteArrayList SplitLines(const QByteArray& text) {

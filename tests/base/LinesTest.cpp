@@ -29,6 +29,21 @@ TEST(SplitLinesTest, AcceptsEveryLineEnding) {
     }
 }
 
+// Breaks are looked for a block at a time; each kind of break, a CR LF split over two blocks
+// among them, must be found wherever it falls.
+TEST(SplitLinesTest, FindsBreaksWhereverTheyFallInALongText) {
+    for (const char* ending : {"\r\n", "\n", "\r"}) {
+        for (int length = 0; length < 40; ++length) {
+            const QByteArray first(length, 'x');
+            const QByteArray second(33 - length % 3, 'y');
+            const QByteArray third(17, 'z');
+            const QByteArray text = first + ending + second + ending + "\r\n" + third;
+            EXPECT_EQ(SplitLines(text), QByteArrayList({first, second, "", third}))
+                << text.toHex().constData();
+        }
+    }
+}
+
 TEST(JoinLinesCrLfTest, EndsEveryLineWithCrLf) {
     EXPECT_EQ(JoinLinesCrLf({}), QByteArray());
     EXPECT_EQ(JoinLinesCrLf({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
