@@ -278,6 +278,12 @@ QString RegistryFilePath(const QString& programDir) {
     return QDir(programDir).filePath(QString::fromLatin1(kRegistryFileName));
 }
 
+QString PersonalRegistryFilePath(const QString& personalConfigFolder) {
+    return personalConfigFolder.isEmpty()
+               ? QString()
+               : QDir(personalConfigFolder).filePath(QLatin1String(kRegistryFileName));
+}
+
 std::optional<QByteArray> RegistryKeyValues::stringValue(const QByteArray& name) const {
     return values_.value(FoldCase(name));
 }
