@@ -302,6 +302,9 @@ RegistryFile::RegistryFile(QString filePath) : filePath_(std::move(filePath)) {}
 
 RegistryKeyValues RegistryFile::readKey() const {
     RegistryKeyValues key;
+    if (filePath_.isEmpty()) {
+        return key;
+    }
     const FileReadResult file = ReadWholeFile(filePath_, kMaxRegistryFileBytes);
     if (!file.bytes) {
         return key;

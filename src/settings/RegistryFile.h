@@ -60,7 +60,8 @@ public:
 
     const QString& filePath() const { return filePath_; }
 
-    // A missing, unreadable or oversized file has no values; malformed lines are skipped.
+    // A missing, unreadable or oversized file (or none named) has no values; malformed lines
+    // are skipped.
     RegistryKeyValues readKey() const;
 
     // Sets string values in the program's key with one atomic rewrite of the file. Returns
