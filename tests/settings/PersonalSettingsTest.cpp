@@ -17,7 +17,18 @@ namespace {
 
 using test::RecordingPromptService;
 
-// Every value differs from the fallbacks, so that a value taken from a file shows.
+// The six values written during use, each unlike its fallback.
+AppSettings withUsedValues(AppSettings settings) {
+    settings.UserName = Cp1251(u"Петров П.");
+    settings.ListIndex = 4;
+    settings.TestType = "verification";
+    settings.WordWrap = true;
+    settings.FontSizeTextEditor = 14;
+    settings.FontSizeAttach = 16;
+    return settings;
+}
+
+// Shared values differ from the fallbacks too, so that any value taken from a file shows.
 AppSettings changedSettings() {
     AppSettings settings = FallbackSettings();
     settings.Skin = Cp1251(u"Тёмная");
@@ -26,13 +37,7 @@ AppSettings changedSettings() {
     settings.Log = false;
     settings.UseNetMon = true;
     settings.NetMonServer = "10.0.0.9";
-    settings.UserName = Cp1251(u"Петров П.");
-    settings.ListIndex = 4;
-    settings.TestType = "verification";
-    settings.WordWrap = true;
-    settings.FontSizeTextEditor = 14;
-    settings.FontSizeAttach = 16;
-    return settings;
+    return withUsedValues(settings);
 }
 
 RegistryKeyValues keyOf(const AppSettings& settings, const QByteArray& password = {}) {
@@ -79,14 +84,8 @@ TEST(PersonalSettingsTest, OnlyTheValuesWrittenDuringUseAreTakenFromTheUsersFile
     AppSettings settings = shared;
     ApplyPersonalValues(keyOf(changedSettings(), "personal password"), settings);
 
-    AppSettings expected = shared;
-    expected.UserName = Cp1251(u"Петров П.");
-    expected.ListIndex = 4;
-    expected.TestType = "verification";
-    expected.WordWrap = true;
-    expected.FontSizeTextEditor = 14;
-    expected.FontSizeAttach = 16;
-    EXPECT_EQ(settings, expected) << "password, theme, marks and testing options stay shared";
+    EXPECT_EQ(settings, withUsedValues(shared))
+        << "password, theme, marks and testing options stay shared";
 
     QByteArrayList personal;
     for (const SettingDescriptor& descriptor : SettingDescriptors()) {
