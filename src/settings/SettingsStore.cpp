@@ -78,16 +78,15 @@ const PersonalSetting* personalSetting(QByteArrayView name) {
     return found == std::end(kPersonalSettings) ? nullptr : found;
 }
 
-bool savePersonalValues(const AppSettings& settings, const RegistryFile& personal,
-                        QString* errorText) {
+bool savePersonalValues(const AppSettings& settings, const RegistryFile& personal) {
     if (personal.filePath().isEmpty()) {
         return false;
     }
     QList<RegistryString> values = StoredSettingValues(settings);
     values.removeIf(
         [](const RegistryString& value) { return personalSetting(value.name) == nullptr; });
-    return CreateFolder(QFileInfo(personal.filePath()).absolutePath(), errorText) &&
-           personal.writeStrings(values, errorText);
+    return CreateFolder(QFileInfo(personal.filePath()).absolutePath()) &&
+           personal.writeStrings(values);
 }
 
 }  // namespace
@@ -202,7 +201,7 @@ bool SaveUsedSettings(const AppSettings& settings, const RegistryFile& shared,
     if (savedShared && !personalKept) {
         return true;
     }
-    return savePersonalValues(settings, personal, nullptr) || savedShared;
+    return savePersonalValues(settings, personal) || savedShared;
 }
 
 }  // namespace quilmar
