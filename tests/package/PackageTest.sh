@@ -221,6 +221,13 @@ check_two_users() {
         install -d -m 700 -o "$uid" -g "$NO_GROUP" "$WORK/home-$uid"
     done
 
+    # The installed program itself starts for the student.
+    install -m 755 "$0" "$WORK/PackageTest.sh"
+    install -m 666 /dev/null "$WORK/student-start.log"
+    as_student xvfb-run -a -s "$SCREEN" \
+        "$WORK/PackageTest.sh" --run-until-painted "$WORK/student-start.log" "$ROOT/usr/bin/quilmar" ||
+        { cat "$WORK/student-start.log" >&2; fail "the installed program did not paint its window for the student"; }
+
     school_day student "Петров П."
     [ -s "$WORK/home-$STUDENT_UID/.cache/Quilmar 2/paths.dat" ] ||
         fail "the student's library cache is not in the student's cache folder"
