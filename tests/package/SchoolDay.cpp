@@ -106,7 +106,7 @@ bool takeSampleTest(TfrmStart& start, QTreeWidget& tree, const QString& name) {
     return true;
 }
 
-int student(AppContext& context, ProgramWindows& windows, const QStringList& arguments) {
+int student(ProgramWindows& windows, const QStringList& arguments) {
     windows.open({});
     auto* start = qobject_cast<TfrmStart*>(topLevel("frmStart"));
     auto* tree = control<QTreeWidget>("frmStart", "cTreeViewTest");
@@ -119,7 +119,6 @@ int student(AppContext& context, ProgramWindows& windows, const QStringList& arg
     }
     const bool taken = arguments.isEmpty() || takeSampleTest(*start, *tree, arguments.first());
     start->close();
-    say(QStringLiteral("settings: ") + context.personalRegistry.filePath());
     return taken ? 0 : 1;
 }
 
@@ -156,7 +155,7 @@ int run(const QStringList& arguments) {
     if (LoadSettingsAndTheme(context, themeFolder, theme, prompts)) {
         context.settings.CheckNewVersion = false;
         const QString role = arguments.value(1);
-        status = role == QLatin1String("student") ? student(context, windows, arguments.mid(2))
+        status = role == QLatin1String("student") ? student(windows, arguments.mid(2))
                  : role == QLatin1String("teacher")
                      ? teacher(context, windows, prompts, arguments.mid(2))
                      : 2;
