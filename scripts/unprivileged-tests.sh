@@ -19,6 +19,8 @@ readonly PERMISSION_TESTS=(
     "tests/shell/shell_tests TestLibraryNamesTest.FilesWithoutReadPermissionAreLeftOut"
     "tests/shell/shell_tests TestLibraryScanLibraryTest.UnlistableTestsFolderLeavesTheLibraryStale"
     "tests/analysis/analysis_tests LogCollectionTest.AFolderThatCannotBeReadIsListed"
+    "tests/shell/shell_tests TestLibraryCacheFolderTest.AProgramFolderClosedToTheUserKeepsTheCacheInTheUsersFolder"
+    "tests/settings/settings_tests SaveUsedSettingsTest.AStudentsNameOutlivesASharedFolderClosedToTheAccount"
 )
 
 if [ "$(id -u)" -ne 0 ]; then

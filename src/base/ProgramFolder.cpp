@@ -1,7 +1,11 @@
 #include "base/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace quilmar {
 
@@ -31,6 +35,20 @@ ProgramFolder FindProgramFolder(const QString& executableFolder, const QString& 
         return {executableDir.absolutePath(), {}};
     }
     return {systemFolder, {}};
+}
+
+QString PersonalCacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+QString PersonalConfigFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+// Asks the system rather than reading the permission bits, so that groups, access lists and a
+// file system mounted read-only all count.
+bool FolderIsWritable(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 }  // namespace quilmar

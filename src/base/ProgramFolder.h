@@ -24,4 +24,13 @@ ProgramFolder FindProgramFolder(
     const QString& executableFolder,
     const QString& systemFolder = QString::fromLatin1(kSystemProgramFolder));
 
+// The user's own folders, for what a shared program folder closed to the user cannot hold:
+// the library cache, and the values the program writes while it is used. Empty when the system
+// names no such folder.
+QString PersonalCacheFolder();
+QString PersonalConfigFolder();
+
+// Whether the user may create, replace and remove files in the folder.
+bool FolderIsWritable(const QString& folder);
+
 }  // namespace quilmar

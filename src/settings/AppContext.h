@@ -16,7 +16,9 @@ namespace quilmar {
 // The state the whole program shares, created once by main() and handed to every window.
 struct AppContext {
     explicit AppContext(QString exeDir)
-        : ExeDir(std::move(exeDir)), registry(RegistryFilePath(ExeDir)) {}
+        : ExeDir(std::move(exeDir)),
+          registry(RegistryFilePath(ExeDir)),
+          personalRegistry(PersonalRegistryFilePath()) {}
 
     QString ExeDir;
     QString ProgramTitle = QString::fromLatin1(kProgramTitle);
@@ -29,6 +31,8 @@ struct AppContext {
 
     AppSettings settings;
     RegistryFile registry;
+    // The user's own values written during use, when the shared file cannot take them.
+    RegistryFile personalRegistry;
 
     std::array<TestSlot, 3> testSlots;
     RecordContainer container;

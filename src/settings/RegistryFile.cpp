@@ -278,6 +278,12 @@ QString RegistryFilePath(const QString& programDir) {
     return QDir(programDir).filePath(QString::fromLatin1(kRegistryFileName));
 }
 
+QString PersonalRegistryFilePath(const QString& personalConfigFolder) {
+    return personalConfigFolder.isEmpty()
+               ? QString()
+               : QDir(personalConfigFolder).filePath(QLatin1String(kRegistryFileName));
+}
+
 std::optional<QByteArray> RegistryKeyValues::stringValue(const QByteArray& name) const {
     return values_.value(FoldCase(name));
 }
@@ -296,6 +302,9 @@ RegistryFile::RegistryFile(QString filePath) : filePath_(std::move(filePath)) {}
 
 RegistryKeyValues RegistryFile::readKey() const {
     RegistryKeyValues key;
+    if (filePath_.isEmpty()) {
+        return key;
+    }
     const FileReadResult file = ReadWholeFile(filePath_, kMaxRegistryFileBytes);
     if (!file.bytes) {
         return key;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ProgramFolder.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -22,6 +24,11 @@ inline constexpr qint64 kMaxRegistryFileBytes = 4 * 1024 * 1024;
 
 // The file named by QUILMAR_REGISTRY, otherwise registry.reg in the program folder.
 QString RegistryFilePath(const QString& programDir);
+
+// The user's own settings file, registry.reg in the user's configuration folder: it keeps the
+// values written during use when the shared file cannot take them. Empty when the system
+// names no such folder.
+QString PersonalRegistryFilePath(const QString& personalConfigFolder = PersonalConfigFolder());
 
 // The values of the program's key as an import would leave them: the last line for a
 // name wins and value names are compared without regard to letter case.
@@ -53,7 +60,8 @@ public:
 
     const QString& filePath() const { return filePath_; }
 
-    // A missing, unreadable or oversized file has no values; malformed lines are skipped.
+    // A missing, unreadable or oversized file (or none named) has no values; malformed lines
+    // are skipped.
     RegistryKeyValues readKey() const;
 
     // Sets string values in the program's key with one atomic rewrite of the file. Returns

@@ -1,7 +1,14 @@
 #include "settings/SettingsStore.h"
 
 #include "base/Cp1251.h"
+#include "base/FileIo.h"
 #include "content/StringCipher.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace quilmar {
 namespace {
@@ -24,19 +31,62 @@ bool isMarkHeaderText(const SettingDescriptor& descriptor) {
 
 enum class ValueOutcome { Read, Missing, Malformed };
 
-// An empty header is a legitimate choice, so for it only a value absent altogether (or
-// stored without even its lead-in) counts as missing.
+// The text of a stored value; none when it is missing. An empty header is a legitimate
+// choice, so for it only a value absent altogether (or stored without even its lead-in)
+// counts as missing.
+std::optional<QByteArray> storedText(const RegistryKeyValues& key,
+                                     const SettingDescriptor& descriptor) {
+    const QByteArray deciphered = DecipherString(key.stringValue(descriptor.name).value_or(""));
+    QByteArray text = withoutLeadIn(deciphered, descriptor.leadInLength);
+    const bool missing = isMarkHeaderText(descriptor) ? deciphered.isEmpty() : text.isEmpty();
+    return missing ? std::nullopt : std::optional(std::move(text));
+}
+
 ValueOutcome readSetting(const RegistryKeyValues& key, const SettingDescriptor& descriptor,
                          AppSettings& settings) {
-    const QByteArray deciphered = DecipherString(key.stringValue(descriptor.name).value_or(""));
-    const QByteArray text = withoutLeadIn(deciphered, descriptor.leadInLength);
-    const bool missing = isMarkHeaderText(descriptor) ? deciphered.isEmpty() : text.isEmpty();
-    if (missing) {
+    const std::optional<QByteArray> text = storedText(key, descriptor);
+    if (!text) {
         AssignSettingText(settings, descriptor, Cp1251(descriptor.fallback));
         return ValueOutcome::Missing;
     }
-    return AssignSettingText(settings, descriptor, text) ? ValueOutcome::Read
-                                                         : ValueOutcome::Malformed;
+    return AssignSettingText(settings, descriptor, *text) ? ValueOutcome::Read
+                                                          : ValueOutcome::Malformed;
+}
+
+// The values written during use, outside the options window: the typed name, the chosen test
+// and mode, and the view settings of the text-mode editor and of a question's attached text.
+// Each may be taken from the user's own file only where the options allow it: the name only
+// while names are kept, a mode only while both modes are offered.
+struct PersonalSetting {
+    const char* name;
+    bool (*allowed)(const AppSettings& shared);
+};
+
+constexpr PersonalSetting kPersonalSettings[] = {
+    {"UserName", [](const AppSettings& shared) { return shared.SaveName; }},
+    {"ListIndex", nullptr},
+    {"TestType", [](const AppSettings& shared) { return !shared.DisableVerification; }},
+    {"WordWrap", nullptr},
+    {"FontSizeTextEditor", nullptr},
+    {"FontSizeAttach", nullptr},
+};
+
+const PersonalSetting* personalSetting(QByteArrayView name) {
+    const auto found = std::find_if(
+        std::begin(kPersonalSettings), std::end(kPersonalSettings),
+        [name](const PersonalSetting& personal) { return name == QByteArrayView(personal.name); });
+    return found == std::end(kPersonalSettings) ? nullptr : found;
+}
+
+bool savePersonalValues(const AppSettings& settings, const RegistryFile& personal) {
+    if (personal.filePath().isEmpty()) {
+        return false;
+    }
+    QList<RegistryString> values = StoredSettingValues(settings);
+    values.removeIf(
+        [](const RegistryString& value) { return personalSetting(value.name) == nullptr; });
+    return CreateFolder(QFileInfo(personal.filePath()).absolutePath()) &&
+           personal.writeStrings(values);
 }
 
 }  // namespace
@@ -104,8 +154,54 @@ RegistryString StoredPasswordValue(const QByteArray& password) {
     return {kPasswordValueName, EncipherString(password)};
 }
 
-bool SaveSettings(const AppSettings& settings, const RegistryFile& registry) {
-    return registry.writeStrings(StoredSettingValues(settings));
+bool SaveSettings(const AppSettings& settings, const RegistryFile& registry, QString* errorText) {
+    return registry.writeStrings(StoredSettingValues(settings), errorText);
+}
+
+bool SaveChosenSettings(const AppSettings& settings, const RegistryFile& registry,
+                        PromptService& prompts) {
+    QString reason;
+    if (SaveSettings(settings, registry, &reason)) {
+        return true;
+    }
+    prompts.showMessage(PromptIcon::Error, UnsavedSettingsMessage(registry.filePath(), reason));
+    return false;
+}
+
+QString UnsavedSettingsMessage(const QString& path, const QString& reason) {
+    return QStringLiteral(
+               "Настройки не сохранены: файл настроек недоступен для записи. "
+               "Изменения действуют только до закрытия программы; сохранить их "
+               "может пользователь с правом записи в этот файл.\r") +
+           FileFailureMessage(path, reason);
+}
+
+bool IsPersonalSetting(const SettingDescriptor& descriptor) {
+    return personalSetting(descriptor.name) != nullptr;
+}
+
+void ApplyPersonalValues(const RegistryKeyValues& personalKey, AppSettings& settings) {
+    const AppSettings shared = settings;
+    for (const SettingDescriptor& descriptor : SettingDescriptors()) {
+        const PersonalSetting* personal = personalSetting(descriptor.name);
+        if (personal == nullptr || (personal->allowed != nullptr && !personal->allowed(shared))) {
+            continue;
+        }
+        if (const std::optional<QByteArray> text = storedText(personalKey, descriptor)) {
+            AssignSettingText(settings, descriptor, *text);
+        }
+    }
+}
+
+bool SaveUsedSettings(const AppSettings& settings, const RegistryFile& shared,
+                      const RegistryFile& personal) {
+    const bool savedShared = SaveSettings(settings, shared);
+    const bool personalKept =
+        !personal.filePath().isEmpty() && QFileInfo::exists(personal.filePath());
+    if (savedShared && !personalKept) {
+        return true;
+    }
+    return savePersonalValues(settings, personal) || savedShared;
 }
 
 }  // namespace quilmar

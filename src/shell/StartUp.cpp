@@ -16,6 +16,7 @@ bool LoadSettingsAndTheme(AppContext& context, ThemeFolder& folder, TTheme& them
                           PromptService& prompts) {
     const SettingsLoadResult loaded = LoadSettings(context.registry.readKey(), prompts);
     context.settings = loaded.settings;
+    ApplyPersonalValues(context.personalRegistry.readKey(), context.settings);
     folder.setActiveTheme(FromCp1251(context.settings.Skin));
     const bool themeApplied = theme.ApplyTheme();
     return !loaded.startupAborted && themeApplied;

@@ -435,12 +435,20 @@ LibrarySelection RestoreSelection(const TestLibrary& library, qint32 listIndex) 
     return selection;
 }
 
-LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex, LibraryProgress* progress) {
+QString LibraryCacheFolder(const QString& programFolder, const QString& personalCacheFolder) {
+    const bool personal = !FolderIsWritable(programFolder) && !personalCacheFolder.isEmpty() &&
+                          CreateFolder(personalCacheFolder);
+    return personal ? personalCacheFolder : programFolder;
+}
+
+LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex, LibraryProgress* progress,
+                        const QString& personalCacheFolder) {
     const QString testsFolder = libraryFolder(programFolder);
     QList<FoundTest> found;
     ScanTests(testsFolder, QLatin1String(kTextTestMask), true, found);
     ScanTests(testsFolder, QLatin1String(kPackedTestMask), true, found);
-    LibraryBuild build = BuildLibrary(programFolder, found, progress);
+    LibraryBuild build =
+        BuildLibrary(LibraryCacheFolder(programFolder, personalCacheFolder), found, progress);
     LibraryScan scan;
     scan.selection = RestoreSelection(build.library, listIndex);
     scan.library = std::move(build.library);

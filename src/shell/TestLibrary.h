@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ProgramFolder.h"
 #include "content/TestLoader.h"
 
 #include <QByteArray>
@@ -123,9 +124,16 @@ struct LibraryScan {
 // the user: the folder and, on the next line, the system's reason.
 std::optional<QString> CreateLibraryFolder(const QString& programFolder);
 
+// Where the cache is kept: the program folder when the user may write to it (a build folder,
+// a copied folder, an administrator), as always; otherwise the user's own cache folder, made
+// when missing, so that a student of a shared workstation starts without a warning. When
+// there is no such folder to use, the program folder, whose failed save is then reported.
+QString LibraryCacheFolder(const QString& programFolder, const QString& personalCacheFolder);
+
 // The whole scan: text tests, then packed tests, under programFolder/Tests, the build with
-// the cache in programFolder, and the restored selection.
+// the cache in LibraryCacheFolder, and the restored selection.
 LibraryScan ScanLibrary(const QString& programFolder, qint32 listIndex,
-                        LibraryProgress* progress = nullptr);
+                        LibraryProgress* progress = nullptr,
+                        const QString& personalCacheFolder = PersonalCacheFolder());
 
 }  // namespace quilmar

@@ -975,6 +975,23 @@ TEST_F(EditManualTest, WordWrapAndFontSizeComeFromTheSettingsAndGoBack) {
     }
 }
 
+// A student's account: the shared settings file cannot be written, so the view settings go to
+// the student's own file when the editor closes.
+TEST_F(EditManualTest, ViewSettingsGoToTheUsersOwnFileWhenTheSharedOneCannotBeWritten) {
+    const test::TempFolder folder;
+    folder.write("plain-file", "x");
+    context_.registry = RegistryFile(folder.path("plain-file/registry.reg"));
+    context_.personalRegistry = RegistryFile(folder.path("config/registry.reg"));
+    child<QMenu>("cAdvPopupMenuEditorSettings")->actions()[0]->trigger();
+
+    editor_.close();
+
+    const RegistryKeyValues personal = context_.personalRegistry.readKey();
+    EXPECT_TRUE(personal.stringValue("WordWrap").has_value());
+    EXPECT_TRUE(personal.stringValue("FontSizeTextEditor").has_value());
+    EXPECT_FALSE(personal.stringValue("Skin").has_value()) << "the theme stays shared";
+}
+
 // ---------------------------------------------------------------- gutter
 
 // Rows of the gutter that hold a number's pixels.

@@ -2,9 +2,12 @@
 # Makes the Debian package from a finished build, unpacks it into a temporary root and checks
 # what an installation would put on a workstation: the layout, the desktop entries, the MIME
 # file and icons, the maintainer scripts' program folder, and that the unpacked program
-# starts on it under a virtual display.
+# starts on it under a virtual display. As the superuser it also makes the teachers' group and
+# lets a student and a teacher (accounts of their own, switched to with setpriv) work in the
+# program folder through SCHOOL-DAY, which drives the program's windows; without the
+# superuser's rights those checks are left out and the test ends as skipped (77).
 #
-#   PackageTest.sh BUILD-FOLDER
+#   PackageTest.sh BUILD-FOLDER SCHOOL-DAY
 set -euo pipefail
 
 readonly START_TIMEOUT_S=60
@@ -101,6 +104,11 @@ check_desktop_files() {
 check_maintainer_scripts() {
     DPKG_ROOT="$ROOT" sh "$CONTROL/postinst" configure
     [ "$(stat -c %a "$HOME_DIR/Logs")" = 1777 ] || fail "Logs is not writable by every user"
+    local entry
+    for entry in "$HOME_DIR:2775" "$HOME_DIR/Tests:2775" "$HOME_DIR/registry.reg:664"; do
+        [ "$(stat -c %a:%G "${entry%:*}")" = "${entry##*:}:quilmar" ] ||
+            fail "${entry%:*} is $(stat -c %a:%G "${entry%:*}"), not ${entry##*:}:quilmar"
+    done
     [ -f "$HOME_DIR/Skins/Default/skin.ini" ] || fail "Skins does not lead to the shipped themes"
     [ -f "$HOME_DIR/Tests/Пример теста/Простой тест.qlm" ] || fail "sample tests not copied"
     [ -s "$HOME_DIR/registry.reg" ] || fail "settings not written"
@@ -172,17 +180,105 @@ check_program_starts() {
     [[ "$message" == *"$WORK/no such folder"* ]] || fail "the message does not name the missing folder: $message"
 }
 
+# Two accounts that exist only as numbers, as setpriv allows: a student outside the teachers'
+# group and a teacher in it, each with a home folder of their own.
+readonly STUDENT_UID=64531
+readonly TEACHER_UID=64532
+readonly NO_GROUP=65534
+
+as_user() {
+    local uid="$1" groups="$2"
+    shift 2
+    setpriv --reuid="$uid" --regid="$NO_GROUP" --groups="$groups" \
+        env -i PATH=/usr/bin:/bin HOME="$WORK/home-$uid" TMPDIR=/tmp QUILMAR_HOME="$HOME_DIR" "$@"
+}
+as_student() { as_user "$STUDENT_UID" "$NO_GROUP" "$@"; }
+as_teacher() { as_user "$TEACHER_UID" "$(getent group quilmar | cut -d: -f3)" "$@"; }
+
+# Runs the stand-in and keeps its lines in $WORK/day.log; fails on any message shown.
+school_day() {
+    local who="$1"
+    shift
+    if ! "as_$who" "$WORK/school_day" "$who" "$@" >"$WORK/day.log" 2>&1; then
+        cat "$WORK/day.log" >&2
+        fail "the $who's part ($*) did not end well"
+    fi
+    if grep -q '^message: ' "$WORK/day.log"; then
+        grep '^message: ' "$WORK/day.log" >&2
+        fail "the $who saw a message ($*)"
+    fi
+}
+
+# On a fresh installation: the upgrade checks above left an edited sample behind.
+check_two_users() {
+    rm -rf "$HOME_DIR"
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postinst" configure
+    chmod 755 "$WORK"
+    # The users cannot reach into the build folder, which may lie under a private home.
+    install -m 755 "$SCHOOL_DAY" "$WORK/school_day"
+    local uid
+    for uid in "$STUDENT_UID" "$TEACHER_UID"; do
+        install -d -m 700 -o "$uid" -g "$NO_GROUP" "$WORK/home-$uid"
+    done
+
+    # The installed program itself starts for the student.
+    install -m 755 "$0" "$WORK/PackageTest.sh"
+    install -m 666 /dev/null "$WORK/student-start.log"
+    as_student xvfb-run -a -s "$SCREEN" \
+        "$WORK/PackageTest.sh" --run-until-painted "$WORK/student-start.log" "$ROOT/usr/bin/quilmar" ||
+        { cat "$WORK/student-start.log" >&2; fail "the installed program did not paint its window for the student"; }
+
+    school_day student "Петров П."
+    [ -s "$WORK/home-$STUDENT_UID/.cache/Quilmar 2/paths.dat" ] ||
+        fail "the student's library cache is not in the student's cache folder"
+    local student_log
+    student_log="$(find "$HOME_DIR/Logs" -type f -user "$STUDENT_UID" | head -n 1)"
+    [ -n "$student_log" ] || { cat "$WORK/day.log" >&2; fail "the student's run wrote no log"; }
+    school_day student
+    grep -qx 'name: Петров П.' "$WORK/day.log" || fail "the student's name was not kept"
+    [ -f "$WORK/home-$STUDENT_UID/.config/Quilmar 2/registry.reg" ] ||
+        fail "the student's name is not in the student's own settings file"
+
+    school_day teacher "Тест учителя.qlm"
+    [ "$(stat -c %G "$HOME_DIR/Tests/Тест учителя.qlm")" = quilmar ] ||
+        fail "the teacher's test is not the teachers' group's"
+    school_day student
+    grep -qx 'test: Тест учителя' "$WORK/day.log" || fail "the student does not see the teacher's test"
+
+    as_teacher sh -c 'echo log >"$QUILMAR_HOME/Logs/teacher.txt"' || fail "the teacher cannot write a log"
+    if [ -n "$student_log" ] && as_teacher rm -f "$student_log" 2>/dev/null; then
+        fail "the teacher removed the student's log"
+    fi
+    if as_student rm -f "$HOME_DIR/Logs/teacher.txt" 2>/dev/null; then
+        fail "the student removed the teacher's log"
+    fi
+    as_student rm -f "$HOME_DIR/Tests/Тест учителя.qlm" 2>/dev/null && fail "the student removed a test"
+    [ ! -e "$HOME_DIR/paths.dat" ] || [ "$(stat -c %U "$HOME_DIR/paths.dat")" != "$STUDENT_UID" ] ||
+        fail "the student wrote the shared cache"
+}
+
+# Removes the teachers' group again when this test made it.
+remove_test_group() {
+    if [ "$GROUP_EXISTED" = false ] && getent group quilmar >/dev/null; then
+        delgroup --quiet --system quilmar || true
+    fi
+}
+
 if [ "${1:-}" = --run-until-painted ]; then
     shift
     run_until_painted "$@"
     exit
 fi
 
-[ "$#" -eq 1 ] || { echo "usage: $0 BUILD-FOLDER" >&2; exit 2; }
+[ "$#" -eq 2 ] || { echo "usage: $0 BUILD-FOLDER SCHOOL-DAY" >&2; exit 2; }
 readonly BUILD_DIR="$1"
+readonly SCHOOL_DAY="$2"
 WORK="$(mktemp -d)"
 readonly WORK
-trap 'rm -rf "$WORK"' EXIT
+GROUP_EXISTED=true
+getent group quilmar >/dev/null || GROUP_EXISTED=false
+readonly GROUP_EXISTED
+trap 'remove_test_group; rm -rf "$WORK"' EXIT
 readonly ROOT="$WORK/root"
 readonly CONTROL="$WORK/control"
 readonly HOME_DIR="$ROOT/var/lib/quilmar"
@@ -192,8 +288,14 @@ check_control
 check_layout
 check_lintian
 check_desktop_files
+if [ "$(id -u)" -ne 0 ]; then
+    [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+    echo "The maintainer scripts, the teachers' group and the two users need the superuser: skipped."
+    exit 77
+fi
 check_maintainer_scripts
 check_program_starts
+check_two_users
 check_purge
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "Package $(basename "$DEB") passed every check"

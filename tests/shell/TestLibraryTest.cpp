@@ -687,5 +687,52 @@ TEST(TestLibraryScanLibraryTest, UnlistableTestsFolderLeavesTheLibraryStale) {
     EXPECT_TRUE(scan.library.names.isEmpty());
 }
 
+// The user's own cache folder is used only when the program folder is closed to the user: a
+// build folder, a copied folder and an administrator keep the cache where it always was.
+TEST(TestLibraryCacheFolderTest, AWritableProgramFolderKeepsTheCacheAndLeavesTheUsersFolderAlone) {
+    const ProgramFolder program;
+    program.put(textTest("a.qlm", {u"[Тест]"}));
+    const test::TempFolder home;
+    const QString personal = home.path("cache/Quilmar 2");
+    EXPECT_EQ(LibraryCacheFolder(program.path(), personal), program.path());
+    const LibraryScan scan = ScanLibrary(program.path(), 0, nullptr, personal);
+    EXPECT_TRUE(scan.cacheError.isEmpty());
+    EXPECT_TRUE(program.hasCache(kCachePathsFileName));
+    EXPECT_FALSE(QFileInfo::exists(home.path("cache")));
+}
+
+// A student of a shared workstation: no warning, a cache of the student's own that saves
+// rereading at the next start, and a rebuild once a teacher adds a test.
+TEST(TestLibraryCacheFolderTest, AProgramFolderClosedToTheUserKeepsTheCacheInTheUsersFolder) {
+    if (runsAsSuperuser()) {
+        GTEST_SKIP() << "the superuser writes into every folder";
+    }
+    const ProgramFolder program;
+    program.put(textTest("a.qlm", {u"[Первый]"}));
+    const test::TempFolder home;
+    const QString personal = home.path("cache/Quilmar 2");
+    ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    EXPECT_EQ(LibraryCacheFolder(program.path(), personal), personal);
+    EXPECT_EQ(LibraryCacheFolder(program.path(), QString()), program.path())
+        << "without a folder of the user's own the failure is reported as before";
+    RecordingProgress first;
+    const LibraryScan scan = ScanLibrary(program.path(), 0, &first, personal);
+    EXPECT_TRUE(scan.cacheError.isEmpty()) << scan.cacheError.toStdString();
+    EXPECT_EQ(texts(scan.library.names), texts({u"Первый"}));
+    EXPECT_TRUE(first.panelShown());
+    EXPECT_TRUE(QFileInfo::exists(QDir(personal).filePath(kCachePathsFileName)));
+    EXPECT_FALSE(program.hasCache(kCachePathsFileName));
+
+    RecordingProgress unchanged;
+    ScanLibrary(program.path(), 0, &unchanged, personal);
+    EXPECT_FALSE(unchanged.panelShown()) << "the user's cache is read";
+
+    program.put(textTest("b.qlm", {u"[Второй]"}));
+    const LibraryScan grown = ScanLibrary(program.path(), 0, nullptr, personal);
+    EXPECT_EQ(texts(grown.library.names), texts({u"Первый", u"Второй"}));
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 }  // namespace
 }  // namespace quilmar

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,25 @@ TEST_F(PreferenceWindowTest, EmptyFontSizeStopsDoneAtItsFieldAndSavesNothing) {
     EXPECT_EQ(window_.focusWidget(), field("cEditFontSizeDescription"));
     EXPECT_TRUE(settings_.Log);
     EXPECT_FALSE(stored().has_value());
+}
+
+// A user without write access to the settings file (a student's account) is told, and the
+// choice holds until the program ends.
+TEST_F(PreferenceWindowTest, ASaveThatCannotBeWrittenIsToldAndTheChoiceHoldsForTheRun) {
+    // A folder in the file's place fails the save even for an administrator.
+    ASSERT_TRUE(QFile::remove(registry_.filePath()));
+    ASSERT_TRUE(QDir().mkdir(registry_.filePath()));
+    click(option("cImageCheckClassicList"));
+
+    click(child(window_, "cImageDone"));
+
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.shown().first().icon, PromptIcon::Error);
+    const QString text = prompts_.shown().first().text;
+    EXPECT_TRUE(text.startsWith(UnsavedSettingsMessage(registry_.filePath(), {})))
+        << text.toStdString();
+    EXPECT_EQ(closed_.count(), 1);
+    EXPECT_TRUE(settings_.ClassicList);
 }
 
 TEST_F(PreferenceWindowTest, CancelAndEscapeWriteNothing) {

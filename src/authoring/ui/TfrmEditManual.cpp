@@ -429,7 +429,7 @@ void TfrmEditManual::closeEvent(QCloseEvent* event) {
     ResetEditor();
     ShowGuide();
     showCheckResult({});
-    SaveSettings(context_.settings, context_.registry);
+    SaveUsedSettings(context_.settings, context_.registry, context_.personalRegistry);
     TEscapeWindow::closeEvent(event);
     navigator_.editorClosed();
 }

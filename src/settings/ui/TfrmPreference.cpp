@@ -494,7 +494,7 @@ void TfrmPreference::done() {
         stopAtField(error->field);
         return;
     }
-    SaveSettings(settings_, registry_);
+    SaveChosenSettings(settings_, registry_, prompts_);
     accept();
     emit closed();
 }

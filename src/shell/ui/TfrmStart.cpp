@@ -401,7 +401,7 @@ void TfrmStart::closeEvent(QCloseEvent* event) {
     }
     ensureUserName();
     context_.settings.UserName = ToCp1251(cEditUserName_->text());
-    SaveSettings(context_.settings, context_.registry);
+    SaveUsedSettings(context_.settings, context_.registry, context_.personalRegistry);
     QWidget::closeEvent(event);
     emit closed();
 }

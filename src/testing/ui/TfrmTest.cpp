@@ -212,7 +212,10 @@ void TfrmTest::createFrames() {
 
     cFrameText_ = new TcFrameText(
         folder_, theme_, context_.settings,
-        [this] { SaveSettings(context_.settings, context_.registry); }, this);
+        [this] {
+            SaveUsedSettings(context_.settings, context_.registry, context_.personalRegistry);
+        },
+        this);
     cFrameText_->setObjectName(QStringLiteral("cFrameText"));
     connect(cFrameText_, &TcFrameText::closed, this, [this] { questionTextShown_ = false; });
     cFrameDescription_ = new TcFrameDescription(folder_, theme_, context_.settings, this);
