@@ -382,6 +382,7 @@ void addReliability(TestSummary& summary, const QList<RunAnswers>& runs,
         return;
     }
     QList<double> totals;
+    totals.reserve(runs.size());
     for (const RunAnswers& run : runs) {
         totals.append(run.log->rightCount);
     }
@@ -403,6 +404,7 @@ void addReliability(TestSummary& summary, const QList<RunAnswers>& runs,
 TestSummary testSummary(const QList<RunAnswers>& runs, const QList<QuestionFigures>& questions) {
     TestSummary summary;
     QList<double> percents;
+    percents.reserve(runs.size());
     for (const RunAnswers& run : runs) {
         percents.append(run.log->percent);
     }
@@ -442,12 +444,14 @@ TestAnalysis analyseGroup(const TestGroup& group) {
     TestAnalysis test;
     test.testName = group.testName;
     const QList<ShownQuestion> shown = shownQuestions(runs, numbers.size());
+    test.questions.reserve(numbers.size());
     for (int position = 0; position < numbers.size(); ++position) {
         const int number = numbers[position];
         test.questions.append(
             questionFigures(number, group.questionTexts.value(number), shown[position]));
     }
     test.summary = testSummary(runs, test.questions);
+    test.runs.reserve(runs.size());
     for (const RunAnswers& run : runs) {
         test.runs.append(studentFigures(run));
     }

@@ -94,8 +94,9 @@ std::optional<int> clockSeconds(QByteArrayView clock) {
 class LogParser {
 public:
     LogParser(QByteArrayView bytes, LogTextPool& pool) : pool_(pool) {
-        constexpr qsizetype kTypicalLineBytes = 32;
-        lines_.reserve(bytes.size() / kTypicalLineBytes);
+        // Room for lines shorter than most, so that the list is seldom moved as it grows.
+        constexpr qsizetype kShortLineBytes = 16;
+        lines_.reserve(bytes.size() / kShortLineBytes);
         ForEachLine(bytes, [this](QByteArrayView line) { lines_.push_back(line); });
     }
 
