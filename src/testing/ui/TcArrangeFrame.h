@@ -110,7 +110,9 @@ private:
     void selectRow(int row);
     std::optional<int> selectedRow() const;
     void moveSelectedRow(int direction);
+    void focusRow(int row);
     void arrowClicked(int row, int direction);
+    bool arrowHasFocus(int row, int direction) const;
     TcMoveArrow* arrowTowards(int row, int direction) const;
     void startExchange(int from, int to);
     void takeTexts();

@@ -67,9 +67,11 @@ QFrame* makeLine(QWidget* parent) {
     return line;
 }
 
-TClickLabel* makeSizeButton(QWidget* parent, const char* objectName, int left) {
+TClickLabel* makeSizeButton(QWidget* parent, const char* objectName, int left,
+                            const QString& spokenName) {
     auto* button = new TClickLabel(parent);
     button->setObjectName(QString::fromLatin1(objectName));
+    button->makeButton(spokenName);
     button->setGeometry(left, kHeaderTop, kSizeButtonSide, kSizeButtonSide);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -106,8 +108,10 @@ TcFrameText::TcFrameText(const ThemeFolder& folder, const TTheme& theme, AppSett
 }
 
 void TcFrameText::buildHeader(const ThemeFolder& folder) {
-    cImageFontSizePlus_ = makeSizeButton(this, "cImageFontSizePlus", kPlusLeft);
-    cImageFontSizeMinus_ = makeSizeButton(this, "cImageFontSizeMinus", kMinusLeft);
+    cImageFontSizePlus_ =
+        makeSizeButton(this, "cImageFontSizePlus", kPlusLeft, QStringLiteral("Крупнее шрифт"));
+    cImageFontSizeMinus_ =
+        makeSizeButton(this, "cImageFontSizeMinus", kMinusLeft, QStringLiteral("Мельче шрифт"));
     const auto showSizePictures = [this, &folder] {
         cImageFontSizePlus_->setPixmap(folder.picture(QStringLiteral("fsizeplus.png")));
         cImageFontSizeMinus_->setPixmap(folder.picture(QStringLiteral("fsizeminus.png")));

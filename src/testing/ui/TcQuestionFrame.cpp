@@ -23,9 +23,10 @@ constexpr int kPictureTop = 16;
 constexpr int kTabGapBelowPicture = 8;
 constexpr int kProgressHeight = 6;
 
-TClickLabel* makeTab(QWidget* parent, const char* objectName) {
+TClickLabel* makeTab(QWidget* parent, const char* objectName, const QString& spokenName) {
     auto* tab = new TClickLabel(parent);
     tab->setObjectName(QString::fromLatin1(objectName));
+    tab->makeButton(spokenName);
     tab->resize(kTabWidth, kTabHeight);
     tab->setCursor(Qt::PointingHandCursor);
     tab->hide();
@@ -62,8 +63,8 @@ void PaintFrameBackground(QPainter& painter, const QRect& area, const TTheme& th
 TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
     : QWidget(parent), host_(host) {
     resize(kDesignWidth, kDesignHeight);
-    cImageLinkText_ = makeTab(this, "cImageLinkText");
-    cImageLinkFile_ = makeTab(this, "cImageLinkFile");
+    cImageLinkText_ = makeTab(this, "cImageLinkText", QStringLiteral("Прикреплённый текст"));
+    cImageLinkFile_ = makeTab(this, "cImageLinkFile", QStringLiteral("Прикреплённый файл"));
     connect(cImageLinkText_, &TClickLabel::clicked, this, [this] { host_.ShowAttachedText(); });
     connect(cImageLinkFile_, &TClickLabel::clicked, this, [this] { host_.OpenAttachedFile(); });
     const auto showTabPictures = [this] {
