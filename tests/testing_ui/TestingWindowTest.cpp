@@ -814,23 +814,28 @@ protected:
     }
 
     void answerEach(const std::array<bool, 8>& right) {
-        clickOption("cFrameSingle", right[0] ? 2 : 1);
-        submit();
-        clickOption("cFrameMultiple", 1);
+        chooseOption("cFrameSingle", right[0] ? 2 : 1);
+        answerChosen();
+        chooseOption("cFrameMultiple", 1);
         if (right[1]) {
-            clickOption("cFrameMultiple", 3);
+            chooseOption("cFrameMultiple", 3);
         }
-        submit();
+        answerChosen();
         typeAndEnter(right[2] ? QStringLiteral("ответ") : QStringLiteral("нет"));
         typeAndEnter(right[3] ? QStringLiteral("5\t10") : QStringLiteral("5\t11"));
         typeAndEnter(right[4] ? QStringLiteral("7,5") : QStringLiteral("-2,5"));
         arrange("cFrameOrder", right[5]);
-        submit();
+        answerChosen();
         arrange("cFrameMatch", right[6]);
-        submit();
-        clickOption("cFrameFact", right[7] ? 1 : 0);
-        submit();
+        answerChosen();
+        chooseOption("cFrameFact", right[7] ? 1 : 0);
+        answerChosen();
     }
+
+    // How the test taker chooses (option N is cLabelAnswerN), exchanges the first two rows
+    // and submits: with the mouse here.
+    virtual void chooseOption(const char* frame, int option) { clickOption(frame, option); }
+    virtual void answerChosen() { submit(); }
 
     // The rows come shuffled; one exchange of the first two turns a two- or three-row answer
     // from right to wrong, or a two-row answer from wrong to right.
@@ -841,7 +846,7 @@ protected:
         }
     }
 
-    void swapFirstRows(const char* frameName) {
+    virtual void swapFirstRows(const char* frameName) {
         auto* frame = child<TcArrangeFrame>(frameName);
         QTest::mouseClick(frame->findChild<QLabel*>(QStringLiteral("cLabelOrder1")),
                           Qt::LeftButton);
@@ -951,6 +956,174 @@ TEST_F(EightKindsTest, AnImportedGiftBankOfEveryKindCanBeAnsweredRight) {
     EXPECT_TRUE(window_.RunFinished());
     EXPECT_EQ(window_.answerChecker().RightCount(), 6);
 }
+
+// Counts the mouse's events reaching the testing window, which a keyboard run must not send.
+class MouseEventCounter final : public QObject {
+public:
+    explicit MouseEventCounter(const QWidget& window) : window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~MouseEventCounter() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                if (watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->window() == &window_) {
+                    ++count;
+                }
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget& window_;
+};
+
+// The same answers given with the mouse or, once `keyboard_` is set, with the keyboard alone:
+// Tab to a control, the arrow keys between options, Space to choose or to pick a row and an
+// arrow key to move it, Enter to submit.
+class KeyboardOnlyTest : public EightKindsTest {
+protected:
+    void chooseOption(const char* frameName, int option) override {
+        if (!keyboard_) {
+            EightKindsTest::chooseOption(frameName, option);
+            return;
+        }
+        auto* frame = child<QWidget>(frameName);
+        const auto isOption = [frame](const QWidget* focused) {
+            return focused != nullptr && frame->isAncestorOf(focused) &&
+                   focused->objectName().startsWith(QStringLiteral("cImageAnswer"));
+        };
+        tabUntil(isOption);
+        const QString target = QStringLiteral("cImageAnswer%1").arg(option);
+        for (int step = 0; step < 5 && focusedName() != target; ++step) {
+            key(Qt::Key_Down);
+        }
+        ASSERT_EQ(focusedName(), target);
+        key(Qt::Key_Space);
+    }
+
+    void answerChosen() override {
+        if (!keyboard_) {
+            EightKindsTest::answerChosen();
+            return;
+        }
+        window_.onTimerAcceptData();
+        key(Qt::Key_Return);
+    }
+
+    void swapFirstRows(const char* frameName) override {
+        if (!keyboard_) {
+            EightKindsTest::swapFirstRows(frameName);
+            return;
+        }
+        auto* frame = child<TcArrangeFrame>(frameName);
+        auto* firstRow = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder1"));
+        tabUntil([firstRow](const QWidget* focused) { return focused == firstRow; });
+        key(Qt::Key_Space);
+        key(Qt::Key_Down);
+        while (frame->exchangeRunning()) {
+            frame->advanceExchange();
+        }
+    }
+
+    void key(int key) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &window_, Qt::Key(key));
+    }
+
+    QString focusedName() const {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused->objectName() : QString();
+    }
+
+    void tabUntil(const std::function<bool(const QWidget*)>& reached) {
+        for (int step = 0; step < 40 && !reached(QApplication::focusWidget()); ++step) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(reached(QApplication::focusWidget())) << focusedName().toStdString();
+    }
+
+    // Runs the test to its end, `answer` giving the answers, and returns the log it writes.
+    QByteArray logOfRun(const std::function<void()>& answer) {
+        context_.settings.Log = true;
+        const QDateTime now(QDate(2026, 3, 2), QTime(9, 0));
+        TRunResults results{context_, folder_, theme_, prompts_, [&now] { return now; }};
+        draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
+        navigator_.shown.clear();
+        window_.StartRun();
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            window_.activateWindow();
+            return window_.isActiveWindow();
+        }));
+        answer();
+        EXPECT_TRUE(window_.RunFinished());
+        window_.onTimerResult();
+        if (navigator_.shown.isEmpty()) {
+            ADD_FAILURE() << "the run handed over no window";
+            return {};
+        }
+        results.show(RunWindow::Result, navigator_.shown.last().figures);
+        results.resultWindow().hide();
+        const QDir logs(LogFolderPath(context_.ExeDir));
+        const QStringList files = logs.entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        QFile log(logs.filePath(files.value(0)));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        log.close();
+        QDir(LogFolderPath(context_.ExeDir)).removeRecursively();
+        return bytes;
+    }
+
+    bool keyboard_ = false;
+};
+
+struct KeyboardRunCase {
+    const char* mode;
+    // Whether each of the eight questions is answered right; a verification run first
+    // answers the single choice wrong, then goes on with these.
+    std::array<bool, 8> right;
+};
+
+class KeyboardRunTest : public KeyboardOnlyTest,
+                        public ::testing::WithParamInterface<KeyboardRunCase> {};
+
+TEST_P(KeyboardRunTest, WritesTheSameLogAsTheMouse) {
+    writeTest(kEightKinds);
+    context_.settings.TestType = GetParam().mode;
+    const bool verification = context_.settings.TestType == "verification";
+    const auto answer = [this, verification] {
+        if (verification) {
+            chooseOption("cFrameSingle", 1);
+            answerChosen();
+        }
+        answerEach(GetParam().right);
+    };
+    const QByteArray byMouse = logOfRun(answer);
+    keyboard_ = true;
+    MouseEventCounter mouse(window_);
+    const QByteArray byKeyboard = logOfRun(answer);
+    EXPECT_FALSE(byMouse.isEmpty());
+    EXPECT_EQ(byKeyboard, byMouse);
+    EXPECT_EQ(mouse.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamAndVerification, KeyboardRunTest,
+    ::testing::Values(KeyboardRunCase{"exam", {true, false, true, false, true, false, true, false}},
+                      KeyboardRunCase{"exam", {false, true, false, true, false, true, false, true}},
+                      KeyboardRunCase{"verification",
+                                      {true, true, true, true, true, true, true, true}}));
 
 }  // namespace
 }  // namespace quilmar
