@@ -48,6 +48,8 @@ TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int
     picture_->makeControl(pictureStem_ == QStringLiteral("radio") ? QAccessible::RadioButton
                                                                   : QAccessible::CheckBox);
     SetFocusRingPartner(picture_, text_);
+    // Space and a screen reader's action choose as a click does.
+    connect(picture_, &TClickLabel::activated, this, &TChoiceOption::clicked);
     connectLabel(picture_);
     connectLabel(text_);
     loadPictures();
@@ -97,9 +99,6 @@ bool TChoiceOption::handleKey(const QKeyEvent& key) {
         return false;
     }
     switch (key.key()) {
-        case Qt::Key_Space:
-            emit clicked();
-            return true;
         case Qt::Key_Up:
         case Qt::Key_Left:
             emit stepRequested(-1);

@@ -105,6 +105,9 @@ TcFrameText::TcFrameText(const ThemeFolder& folder, const TTheme& theme, AppSett
     setViewersEnabled(false);
     applyFontSizeSetting();
     layoutControls();
+    // A closed frame lies behind the question frames; hidden, its controls stay out of the
+    // keyboard's and assistive technology's way too.
+    hide();
 }
 
 void TcFrameText::buildHeader(const ThemeFolder& folder) {
@@ -138,6 +141,7 @@ void TcFrameText::buildHeader(const ThemeFolder& folder) {
 void TcFrameText::buildViewers() {
     cRichEditText_ = new QPlainTextEdit(this);
     cRichEditText_->setObjectName(QStringLiteral("cRichEditText"));
+    cRichEditText_->setAccessibleName(QStringLiteral("Прикреплённый текст"));
     cRichEditText_->setReadOnly(true);
     cRichEditText_->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
     cRichEditText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -149,6 +153,7 @@ void TcFrameText::buildViewers() {
 
     cHTMLViewerText_ = new TLocalTextBrowser(this);
     cHTMLViewerText_->setObjectName(QStringLiteral("cHTMLViewerText"));
+    cHTMLViewerText_->setAccessibleName(QStringLiteral("Прикреплённый текст"));
     cHTMLViewerText_->setFont(QFont(QStringLiteral("Arial"), 10));
     cHTMLViewerText_->document()->setDocumentMargin(kTextMargin);
     cHTMLViewerText_->hide();
@@ -194,6 +199,7 @@ void TcFrameText::closeText() {
     open_ = false;
     setViewersEnabled(false);
     lower();
+    hide();
     update();
     saveSettings_();
     emit closed();

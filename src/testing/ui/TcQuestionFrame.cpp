@@ -95,6 +95,9 @@ const AppSettings& TcQuestionFrame::settings() const { return host_.settings(); 
 
 void TcQuestionFrame::setActive(bool active) {
     active_ = active;
+    // An inactive frame lies behind the active one; hidden, the controls of an earlier
+    // question stay out of the keyboard's and assistive technology's way.
+    setVisible(active);
     update();
 }
 
