@@ -1,6 +1,7 @@
 #include "widgets/FocusRing.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -23,6 +24,10 @@ bool IsNavigationKey(int key) {
         default:
             return false;
     }
+}
+
+bool IsKeyboardReason(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
 
 QRect AreaIn(const QWidget& window, const QWidget& control) {
@@ -56,6 +61,13 @@ bool TFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             if (inWindow(watched) && IsNavigationKey(static_cast<QKeyEvent*>(event)->key())) {
+                keyboardInUse_ = true;
+                followSoon();
+            }
+            break;
+        case QEvent::FocusIn:
+            // Also when a window has taken the key for itself and moved the focus.
+            if (IsKeyboardReason(static_cast<QFocusEvent*>(event)->reason()) && inWindow(watched)) {
                 keyboardInUse_ = true;
                 followSoon();
             }

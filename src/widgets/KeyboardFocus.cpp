@@ -19,7 +19,8 @@ bool FocusFirstControl(QWidget& container) {
          widget != &container && container.isAncestorOf(widget);
          widget = widget->nextInFocusChain()) {
         if (TakesTabFocus(*widget)) {
-            widget->setFocus(Qt::TabFocusReason);
+            // Not as Tab moves it: the focus ring shows only if the keyboard is in use already.
+            widget->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

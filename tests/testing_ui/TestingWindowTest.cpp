@@ -1125,5 +1125,48 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyboardRunCase{"verification",
                                       {true, true, true, true, true, true, true, true}}));
 
+// The ring around the focused control in every frame, in the default theme and in the
+// high-contrast one, for the eye to judge.
+TEST_F(KeyboardOnlyTest, SavesScreenshotsOfTheFocusRingInEveryFrame) {
+    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
+    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
+    writeTest(kEightKinds);
+    const std::array<QuestionKind, 8> kinds = {
+        QuestionKind::Single, QuestionKind::Multiple, QuestionKind::Input, QuestionKind::Range,
+        QuestionKind::Belong, QuestionKind::Order,    QuestionKind::Match, QuestionKind::Fact};
+    const char* kindNames[] = {"single", "multiple", "input", "range",
+                               "belong", "order",    "match", "fact"};
+    for (const auto& [theme, stem] :
+         {std::pair{u"Default", "default"}, std::pair{u"Контрастная", "contrast"}}) {
+        folder_.setActiveTheme(QString::fromUtf16(theme));
+        ASSERT_TRUE(theme_.ApplyTheme());
+        draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
+        window_.StartRun();
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            window_.activateWindow();
+            return window_.isActiveWindow();
+        }));
+        for (std::size_t question = 0; question < kinds.size(); ++question) {
+            const QWidget* frame = window_.frameOf(kinds[question]);
+            if (question == 0) {
+                key(Qt::Key_Tab);
+            }
+            tabUntil([frame](const QWidget* focused) {
+                return focused != nullptr && frame->isAncestorOf(focused);
+            });
+            QCoreApplication::processEvents();
+            auto* ring = child<QWidget>("focusRing");
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(ring->isVisible()) << kindNames[question];
+            const QString name =
+                QStringLiteral("focus-%1-%2.png")
+                    .arg(QString::fromLatin1(stem), QString::fromLatin1(kindNames[question]));
+            EXPECT_TRUE(window_.grab().save(screenshots.filePath(name)));
+            window_.ShowNextQuestion();
+        }
+        window_.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+}
+
 }  // namespace
 }  // namespace quilmar
