@@ -127,6 +127,12 @@ void ReportSelectedChange(QObject* control) {
 
 void SetSpokenCaption(QLabel* label, const QString& caption) {
     label->setProperty(kSpokenCaptionProperty, caption);
+    // An interface made before (a label made with its text announces it) would speak the
+    // bare figure; the next one asked for is made with the caption.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+        made != nullptr && dynamic_cast<CaptionedFigureInterface*>(made) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 }  // namespace quilmar

@@ -19,6 +19,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 INTERACTIVE_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON,
@@ -54,9 +55,36 @@ def fail(message):
     print("FAIL:", message, flush=True)
 
 
+# --- what a screen reader hears: (event type, name of the control it came from)
+heard = []
+
+
+def on_event(event):
+    try:
+        heard.append((event.type, event.source.name or ""))
+    except Exception:
+        pass
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def expect_heard(kind, name_part, where):
+    try:
+        wait_for("%s from %r" % (kind, name_part), lambda: any(
+            heard_kind.startswith(kind) and name_part in name for heard_kind, name in heard),
+            timeout=5)
+    except RuntimeError:
+        fail("%s: no %s event from a control named like %r" % (where, kind, name_part))
+
+
 def wait_for(what, produce, timeout=TIMEOUT):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
+        pump()
         result = produce()
         if result:
             return result
@@ -276,6 +304,7 @@ def expect_focus_reported(x11, window, where):
         fail(where + ": no control is reported as focused after Tab")
         return
     print("%s: focus on %s" % (where, describe(item)), flush=True)
+    expect_heard("object:state-changed:focused", item.name or "", where)
     if not (item.name or "").strip() or item.getRole() not in INTERACTIVE_ROLES:
         fail("%s: the focused control %s is not a named control" % (where, describe(item)))
 
@@ -301,6 +330,7 @@ def walk_start_window(binary, environment, x11):
 def answer_question(window, kind):
     if kind == "single":
         act(control(window, "radio button", "Вариант 2: Париж"))
+        expect_heard("object:state-changed:checked", "Вариант 2: Париж", "single question")
     elif kind == "multiple":
         act(control(window, "check box", "Вариант 1: Два"))
         act(control(window, "check box", "Вариант 3: Четыре"))
@@ -327,6 +357,9 @@ def walk_run(binary, environment, x11, test):
             wait_for("question %d" % number, lambda: control(
                 testing, "label", "Вопрос: %d из 8" % number))
             where = "testing window, %s question" % kind
+            if number > 1:
+                expect_heard("object:property-change:accessible-name",
+                             "Вопрос: %d из 8" % number, where)
             audit(testing, where)
             expect_focus_reported(x11, testing, where)
             answer_question(testing, kind)
@@ -350,6 +383,9 @@ def main():
                     "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
                     "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
                    check=True, stdout=subprocess.DEVNULL)
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
+                                           "object:state-changed:focused",
+                                           "object:property-change:accessible-name")
     x11 = X11()
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([fixture, folder], check=True)
