@@ -34,11 +34,6 @@ void DoDefaultAction(QObject* object) {
 
 class AccessibleControlsTest : public test::DefaultThemeFixture {
 protected:
-    void SetUp() override {
-        test::DefaultThemeFixture::SetUp();
-        InstallAccessibleControls();
-    }
-
     QWidget window_;
 };
 
