@@ -14,10 +14,12 @@
 #include "testing/ReportDocument.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
+#include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -1166,6 +1168,102 @@ TEST_F(KeyboardOnlyTest, SavesScreenshotsOfTheFocusRingInEveryFrame) {
         }
         window_.EndRun(RunWindow::None, RunWindow::None, true);
     }
+}
+
+class KeyboardControlsTest : public KeyboardOnlyTest {
+protected:
+    void startWithKeyboard(std::initializer_list<const char16_t*> test) {
+        writeTest(test);
+        keyboard_ = true;
+        window_.StartRun();
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            window_.activateWindow();
+            return window_.isActiveWindow();
+        }));
+    }
+
+    void tabTo(const char* frame, const char* control) {
+        QWidget* target = child<QWidget>(frame)->findChild<QWidget*>(QString::fromLatin1(control));
+        tabUntil([target](const QWidget* focused) { return focused == target; });
+    }
+
+    static QAccessibleInterface* accessible(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget);
+    }
+};
+
+TEST_F(KeyboardControlsTest, TheOptionsAndTheOutcomeAreSpokenAsTheyStand) {
+    context_.settings.Result = true;
+    startWithKeyboard({u"[Счёт]", u"{Q}Сколько дней в неделе?", u"Пять", u"{A}Семь"});
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Down);
+    QWidget* seven = QApplication::focusWidget();
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(accessible(seven)->text(QAccessible::Name), QStringLiteral("Вариант 2: Семь"));
+    EXPECT_EQ(accessible(seven)->role(), QAccessible::RadioButton);
+    EXPECT_FALSE(accessible(seven)->state().checked);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(accessible(seven)->state().checked);
+    EXPECT_EQ(window_.answerChecker().GivenAnswer(), "2");
+    answerChosen();
+    EXPECT_EQ(accessible(child<QWidget>("cImageResult"))->text(QAccessible::Name),
+              QStringLiteral("Верно"));
+    EXPECT_EQ(accessible(child<QWidget>("cLabelNumQuestion"))->text(QAccessible::Name),
+              QStringLiteral("Вопрос: 1 из 1"));
+}
+
+// Enter keeps submitting, except on a focused button or tab, which it presses.
+TEST_F(KeyboardControlsTest, EnterOnAFocusedTabOpensItInsteadOfSubmitting) {
+    startWithKeyboard(
+        {u"[Текст]", u"{Q}Прочтите текст", u"{S}text=Прикреплённые строки", u"{A}Да", u"Нет"});
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Space);
+    tabTo("cFrameSingle", "cImageLinkText");
+    window_.onTimerAcceptData();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(child<TcFrameText>("cFrameText")->isOpen());
+    EXPECT_FALSE(window_.RunFinished()) << "the answer was not submitted";
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_EQ(window_.answerChecker().RightCount(), 1);
+}
+
+TEST_F(KeyboardControlsTest, CtrlArrowsPickAndMoveARowAsTheArrowButtonsDo) {
+    startWithKeyboard({u"[Порядок]", u"{Q=order}Порядок", u"Первый", u"Второй", u"Третий"});
+    auto* frame = child<TcArrangeFrame>("cFrameOrder");
+    const auto rowText = [frame](int row) {
+        return frame->findChild<QLabel*>(QStringLiteral("cLabelOrder%1").arg(row))->text();
+    };
+    const QString first = rowText(1);
+    const QString second = rowText(2);
+    tabTo("cFrameOrder", "cPanelOrder1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+    while (frame->exchangeRunning()) {
+        frame->advanceExchange();
+    }
+    EXPECT_EQ(rowText(1), second);
+    EXPECT_EQ(rowText(2), first);
+    QWidget* moved = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder2"));
+    EXPECT_EQ(QApplication::focusWidget(), moved) << "the keyboard stays with the moved text";
+    EXPECT_TRUE(accessible(moved)->state().selected);
+    EXPECT_EQ(accessible(moved)->text(QAccessible::Name), QStringLiteral("Строка 2: ") + first);
+    // The picked row goes on with the plain arrow keys.
+    key(Qt::Key_Up);
+    while (frame->exchangeRunning()) {
+        frame->advanceExchange();
+    }
+    EXPECT_EQ(rowText(1), first);
+}
+
+TEST_F(KeyboardControlsTest, CtrlTabLeavesAnEntryBoxWhereTabIsTyped) {
+    startWithKeyboard({u"[Ввод]", u"{Q=input}Введите", u"ответ"});
+    tabTo("cFrameInput", "cPanelInput");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_FALSE(child<QWidget>("cFrameInput")->isAncestorOf(focused));
+    EXPECT_EQ(window_.answerChecker().GivenAnswer(), "") << "Ctrl+Tab types nothing";
 }
 
 }  // namespace
