@@ -1038,6 +1038,16 @@ protected:
         }
     }
 
+    // Starts the run and gives the window the keyboard; false when it cannot have it.
+    bool startWithTheKeyboard() {
+        window_.StartRun();
+        // Hidden and shown again between runs, the window takes a few tries to be active.
+        return QTest::qWaitFor([this] {
+            window_.activateWindow();
+            return window_.isActiveWindow();
+        });
+    }
+
     void key(int key) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused != nullptr ? focused : &window_, Qt::Key(key));
@@ -1062,11 +1072,7 @@ protected:
         TRunResults results{context_, folder_, theme_, prompts_, [&now] { return now; }};
         draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
         navigator_.shown.clear();
-        window_.StartRun();
-        EXPECT_TRUE(QTest::qWaitFor([this] {
-            window_.activateWindow();
-            return window_.isActiveWindow();
-        }));
+        EXPECT_TRUE(startWithTheKeyboard());
         answer();
         EXPECT_TRUE(window_.RunFinished());
         window_.onTimerResult();
@@ -1143,11 +1149,7 @@ TEST_F(KeyboardOnlyTest, SavesScreenshotsOfTheFocusRingInEveryFrame) {
         folder_.setActiveTheme(QString::fromUtf16(theme));
         ASSERT_TRUE(theme_.ApplyTheme());
         draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
-        window_.StartRun();
-        ASSERT_TRUE(QTest::qWaitFor([this] {
-            window_.activateWindow();
-            return window_.isActiveWindow();
-        }));
+        ASSERT_TRUE(startWithTheKeyboard());
         for (std::size_t question = 0; question < kinds.size(); ++question) {
             const QWidget* frame = window_.frameOf(kinds[question]);
             if (question == 0) {
@@ -1175,11 +1177,7 @@ protected:
     void startWithKeyboard(std::initializer_list<const char16_t*> test) {
         writeTest(test);
         keyboard_ = true;
-        window_.StartRun();
-        ASSERT_TRUE(QTest::qWaitFor([this] {
-            window_.activateWindow();
-            return window_.isActiveWindow();
-        }));
+        ASSERT_TRUE(startWithTheKeyboard());
     }
 
     void tabTo(const char* frame, const char* control) {
