@@ -1,6 +1,7 @@
 #include "widgets/AccessibleControl.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace quilmar {
@@ -110,6 +111,11 @@ void ReportStateChange(QObject* control, const QAccessible::State& changed) {
 }
 
 }  // namespace
+
+bool IsActivationKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Space &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 void InstallAccessibleControls() { QAccessible::installFactory(DrawnControlFactory); }
 

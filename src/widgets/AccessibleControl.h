@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QObject;
 class QWidget;
@@ -26,6 +27,9 @@ public:
 protected:
     ~AccessibleControl() = default;
 };
+
+// Space without modifiers: the key that works a focused control as a click does.
+bool IsActivationKey(const QKeyEvent& event);
 
 // Lets assistive technology see the program's own controls; called once, before any window.
 void InstallAccessibleControls();

@@ -36,6 +36,11 @@ QRect AreaIn(const QWidget& window, const QWidget& control) {
 
 }  // namespace
 
+bool KeyboardInUse(const QWidget& window) {
+    const auto* ring = window.findChild<TFocusRing*>(QString(), Qt::FindDirectChildrenOnly);
+    return ring != nullptr && ring->keyboardInUse();
+}
+
 void SetFocusRingPartner(QWidget* control, QWidget* partner) {
     control->setProperty(kPartnerProperty, QVariant::fromValue(static_cast<QObject*>(partner)));
 }

@@ -8,6 +8,9 @@
 
 namespace quilmar {
 
+// Whether `window` is being worked with the keyboard, as its focus ring tells.
+bool KeyboardInUse(const QWidget& window);
+
 // Makes the ring around `control` enclose `partner` too: a picture and its caption are one
 // control to the eye.
 void SetFocusRingPartner(QWidget* control, QWidget* partner);

@@ -1,6 +1,7 @@
 #include "widgets/KeyboardFocus.h"
 
 #include "widgets/AccessibleControl.h"
+#include "widgets/FocusRing.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,11 +28,15 @@ bool FocusFirstControl(QWidget& container) {
     return false;
 }
 
-void MoveToEndOfTabOrder(const QList<QWidget*>& controls) {
-    if (controls.isEmpty()) {
-        return;
+void MoveToEndOfTabOrder(QWidget& container, const QList<QWidget*>& controls) {
+    QWidget* last = &container;
+    for (QWidget* widget = container.nextInFocusChain();
+         widget != &container && container.isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (!controls.contains(widget)) {
+            last = widget;
+        }
     }
-    QWidget* last = controls.first()->window()->previousInFocusChain();
     for (QWidget* control : controls) {
         if (control != last) {
             QWidget::setTabOrder(last, control);
@@ -42,7 +47,7 @@ void MoveToEndOfTabOrder(const QList<QWidget*>& controls) {
 
 AccessibleControl* FocusedButton(const QWidget& window) {
     QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !window.isAncestorOf(focused)) {
+    if (focused == nullptr || !window.isAncestorOf(focused) || !KeyboardInUse(window)) {
         return nullptr;
     }
     auto* control = dynamic_cast<AccessibleControl*>(focused);

@@ -62,7 +62,7 @@ void TPictureButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TPictureButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    if (IsActivationKey(*event)) {
         activate();
         return;
     }

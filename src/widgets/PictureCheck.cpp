@@ -102,10 +102,8 @@ void TPictureCheck::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TPictureCheck::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (isEnabled()) {
-            activate();
-        }
+    if (IsActivationKey(*event)) {
+        activate();
         return;
     }
     QWidget::keyPressEvent(event);

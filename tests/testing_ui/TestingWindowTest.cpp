@@ -1227,6 +1227,21 @@ TEST_F(KeyboardControlsTest, EnterOnAFocusedTabOpensItInsteadOfSubmitting) {
     EXPECT_EQ(window_.answerChecker().RightCount(), 1);
 }
 
+// A mouse user may have a tab focused without knowing (the window gave it the focus); Enter
+// submits then, as it always did.
+TEST_F(KeyboardControlsTest, EnterSubmitsForAMouseUserWhateverHasTheFocus) {
+    startWithKeyboard(
+        {u"[Текст]", u"{Q}Прочтите текст", u"{S}text=Прикреплённые строки", u"{A}Да", u"Нет"});
+    clickOption("cFrameSingle", 1);
+    child<QWidget>("cFrameSingle")
+        ->findChild<QWidget*>(QStringLiteral("cImageLinkText"))
+        ->setFocus(Qt::ActiveWindowFocusReason);
+    window_.onTimerAcceptData();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(child<TcFrameText>("cFrameText")->isOpen());
+    EXPECT_TRUE(window_.RunFinished());
+}
+
 TEST_F(KeyboardControlsTest, CtrlArrowsPickAndMoveARowAsTheArrowButtonsDo) {
     startWithKeyboard({u"[Порядок]", u"{Q=order}Порядок", u"Первый", u"Второй", u"Третий"});
     auto* frame = child<TcArrangeFrame>("cFrameOrder");

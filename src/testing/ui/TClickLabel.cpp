@@ -45,8 +45,7 @@ void TClickLabel::addAccessibleState(QAccessible::State& state) const {
 }
 
 void TClickLabel::keyPressEvent(QKeyEvent* event) {
-    if (role_ != QAccessible::StaticText && event->key() == Qt::Key_Space &&
-        event->modifiers() == Qt::NoModifier) {
+    if (role_ != QAccessible::StaticText && IsActivationKey(*event)) {
         activate();
         return;
     }

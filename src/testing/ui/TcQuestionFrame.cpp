@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "testing/ui/TClickLabel.h"
+#include "widgets/KeyboardFocus.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
@@ -124,6 +125,8 @@ void TcQuestionFrame::placeTabs(const AttachmentTabs& tabs, TabPlacement placeme
     cImageLinkFile_->move(left, showText ? top + step : top);
     cImageLinkText_->setVisible(showText);
     cImageLinkFile_->setVisible(showFile);
+    // The keyboard meets the answer's controls first, the tabs at the right edge after them.
+    MoveToEndOfTabOrder(*this, {cImageLinkText_, cImageLinkFile_});
     cImageLinkText_->raise();
     cImageLinkFile_->raise();
 }

@@ -134,12 +134,12 @@ void TcRowPanel::addAccessibleState(QAccessible::State& state) const {
 }
 
 void TcRowPanel::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Space && modifiers == Qt::NoModifier) {
+    if (IsActivationKey(*event)) {
         activate();
         return;
     }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((key != Qt::Key_Up && key != Qt::Key_Down) ||
         (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)) {
         QWidget::keyPressEvent(event);

@@ -21,6 +21,7 @@
 #include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcFrameToolTip.h"
 #include "widgets/AccessibleControl.h"
+#include "widgets/FocusRing.h"
 #include "widgets/KeyboardFocus.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PromptService.h"
@@ -145,7 +146,7 @@ void TfrmTest::createControls() {
     cFrameToolTip_ = new TcFrameToolTip(folder_, this);
     cFrameToolTip_->setObjectName(QStringLiteral("cFrameToolTip"));
     cFrameToolTip_->hide();
-    MoveToEndOfTabOrder({cImageAnswer_, cImagePrompt_, cImageAgain_, cImageExit_});
+    MoveToEndOfTabOrder(*this, {cImageAnswer_, cImagePrompt_, cImageAgain_, cImageExit_});
 }
 
 void TfrmTest::createHeader() {
@@ -431,8 +432,9 @@ void TfrmTest::ShowNextQuestion() {
 void TfrmTest::showQuestion(int index) {
     // The keyboard goes on with the new question, wherever it was in the last one.
     const QWidget* focused = QApplication::focusWidget();
-    const bool keyboardInQuestion = focused != nullptr && isAncestorOf(focused) &&
-                                    focused != cImageAgain_ && focused != cImageExit_;
+    const bool keyboardInQuestion = KeyboardInUse(*this) && focused != nullptr &&
+                                    isAncestorOf(focused) && focused != cImageAgain_ &&
+                                    focused != cImageExit_;
     const QuestionRow& row = context_.testSlots[0].Questions.at(index);
     setProgress(ProgressWidth(width(), shownCount_, QuestionCount()));
     cLabelNumQuestion_->setText(
