@@ -1269,6 +1269,15 @@ TEST_F(KeyboardControlsTest, CtrlArrowsPickAndMoveARowAsTheArrowButtonsDo) {
     EXPECT_EQ(rowText(1), first);
 }
 
+TEST_F(KeyboardControlsTest, AMatchRowIsSpokenWithThePartItStandsBeside) {
+    startWithKeyboard({u"[Пары]", u"{Q=match}Пары", u"весна=март", u"лето=июль"});
+    auto* frame = child<QWidget>("cFrameMatch");
+    QWidget* firstRow = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder1"));
+    const QString shown = frame->findChild<QLabel*>(QStringLiteral("cLabelOrder1"))->text();
+    EXPECT_EQ(accessible(firstRow)->text(QAccessible::Name),
+              QStringLiteral("Строка 1: ") + shown + QStringLiteral(" = март"));
+}
+
 TEST_F(KeyboardControlsTest, CtrlTabLeavesAnEntryBoxWhereTabIsTyped) {
     startWithKeyboard({u"[Ввод]", u"{Q=input}Введите", u"ответ"});
     tabTo("cFrameInput", "cPanelInput");

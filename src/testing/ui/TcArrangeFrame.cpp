@@ -436,6 +436,10 @@ void TcArrangeFrame::arrowClicked(int row, int direction) {
     startExchange(row, destination);
 }
 
+void TcArrangeFrame::pairRowWith(int row, const QLabel& fixedPart) {
+    rows_[row].panel->setSpokenPair(&fixedPart);
+}
+
 bool TcArrangeFrame::arrowHasFocus(int row, int direction) const {
     const TcMoveArrow* arrow = direction < 0 ? rows_[row].up : rows_[row].down;
     return arrow != nullptr && arrow->hasFocus();

@@ -125,7 +125,11 @@ void TcRowPanel::setPicked(bool picked) {
 }
 
 QString TcRowPanel::defaultAccessibleName() const {
-    return QStringLiteral("Строка %1: %2").arg(QString::number(row_), text_->text());
+    const QString name = QStringLiteral("Строка %1: %2").arg(QString::number(row_), text_->text());
+    if (spokenPair_ == nullptr || spokenPair_->text().isEmpty()) {
+        return name;
+    }
+    return name + QStringLiteral(" = ") + spokenPair_->text();
 }
 
 void TcRowPanel::addAccessibleState(QAccessible::State& state) const {

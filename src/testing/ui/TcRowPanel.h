@@ -46,6 +46,9 @@ public:
 
     // Whether the row is the picked one, as assistive technology hears it.
     void setPicked(bool picked);
+    // The fixed part the row stands beside (a match's right part), spoken after the row's
+    // text: "Строка 1: весна = март".
+    void setSpokenPair(const QLabel* fixedPart) { spokenPair_ = fixedPart; }
 
     // AccessibleControl
     QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
@@ -80,6 +83,7 @@ private:
     QColor hoverText_;
     bool hover_ = false;
     bool picked_ = false;
+    const QLabel* spokenPair_ = nullptr;
 };
 
 }  // namespace quilmar
