@@ -12,6 +12,7 @@ readonly PACKAGES=(
     qt6-base-dev qt6-charts-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
     libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb xauth
+    dbus at-spi2-core python3-pyatspi
     dpkg-dev file lintian desktop-file-utils libxml2-utils shared-mime-info
     clang libclang-rt-14-dev
 )

@@ -2,6 +2,7 @@
 #include "settings/AppContext.h"
 #include "shell/StartUp.h"
 #include "shell/ui/ProgramWindows.h"
+#include "widgets/AccessibleControl.h"
 #include "widgets/FirstPaintReport.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     QTranslator translator;
     InstallDialogTranslation(application, translator);
     UseProgramFont();
+    InstallAccessibleControls();
 
     QtPromptService prompts(title);
     const ProgramFolder programFolder = FindProgramFolder(QCoreApplication::applicationDirPath());

@@ -1,7 +1,9 @@
 #include "widgets/PictureButton.h"
 
+#include "widgets/PictureButtonNames.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace quilmar {
@@ -13,6 +15,7 @@ TPictureButton::TPictureButton(const ThemeFolder& theme, QString pictureName, QW
       pictureName_(std::move(pictureName)),
       magentaSeeThrough_(magentaSeeThrough) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     showState(0);
     FollowThemeChanges(theme_, *this, [this] { showState(0); });
 }
@@ -54,6 +57,22 @@ void TPictureButton::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && isEnabled() &&
         rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+void TPictureButton::keyPressEvent(QKeyEvent* event) {
+    if (IsActivationKey(*event)) {
+        activate();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+QString TPictureButton::defaultAccessibleName() const { return PictureButtonName(pictureName_); }
+
+void TPictureButton::activate() {
+    if (isEnabled()) {
         emit clicked();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/AccessibleControl.h"
+
 #include <QLabel>
 
 namespace quilmar {
@@ -9,7 +11,8 @@ class ThemeFolder;
 // A button that is a theme picture: "<name>0.png" at rest and "<name>1.png" under the mouse
 // (the "_s" and "_m" families are names like any other). Pictures are loaded from the theme
 // in use when they are needed; a hidden button takes a new theme's picture when it is shown.
-class TPictureButton : public QLabel {
+// The keyboard reaches it with Tab and presses it with Space.
+class TPictureButton : public QLabel, public AccessibleControl {
     Q_OBJECT
 
 public:
@@ -29,6 +32,11 @@ public:
     // The file shown in a state: 0 at rest, 1 under the mouse.
     QString stateFile(int state) const;
 
+    // AccessibleControl
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString defaultAccessibleName() const override;
+    void activate() override;
+
 signals:
     void clicked();
 
@@ -36,6 +44,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

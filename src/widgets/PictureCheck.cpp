@@ -3,6 +3,7 @@
 #include "widgets/ThemeFolder.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -33,6 +34,7 @@ TPictureCheck::TPictureCheck(const ThemeFolder& theme, QString pictureName, Kind
     layout->addWidget(caption_, 1);
     caption_->setWordWrap(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     showState(restingState());
     // An owner-driven control keeps the state its owner chose; the others rest.
     FollowThemeChanges(theme_, *this,
@@ -49,8 +51,16 @@ void TPictureCheck::showState(int state) {
 }
 
 void TPictureCheck::setChecked(bool checked) {
-    tag_ = checked ? kCheckedTag : 0;
+    setTag(checked);
     showState(restingState());
+}
+
+void TPictureCheck::setTag(bool checked) {
+    if (checked == isChecked()) {
+        return;
+    }
+    tag_ = checked ? kCheckedTag : 0;
+    ReportCheckedChange(this);
 }
 
 void TPictureCheck::setCaption(const QString& caption) { caption_->setText(caption); }
@@ -88,13 +98,33 @@ void TPictureCheck::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !isEnabled() || !inside) {
         return;
     }
-    if (ownerDriven_) {
-        emit clicked();
+    choose(true);
+}
+
+void TPictureCheck::keyPressEvent(QKeyEvent* event) {
+    if (IsActivationKey(*event)) {
+        activate();
         return;
     }
-    const bool checked = kind_ == Kind::RadioButton ? true : !isChecked();
-    tag_ = checked ? kCheckedTag : 0;
-    showState(hoverState());
+    QWidget::keyPressEvent(event);
+}
+
+QAccessible::Role TPictureCheck::accessibleRole() const {
+    return kind_ == Kind::RadioButton ? QAccessible::RadioButton : QAccessible::CheckBox;
+}
+
+void TPictureCheck::addAccessibleState(QAccessible::State& state) const {
+    state.checkable = true;
+    state.checked = isChecked();
+}
+
+void TPictureCheck::activate() { choose(false); }
+
+void TPictureCheck::choose(bool underPointer) {
+    if (!ownerDriven_) {
+        setTag(kind_ == Kind::RadioButton ? true : !isChecked());
+        showState(underPointer ? hoverState() : restingState());
+    }
     emit clicked();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/AccessibleControl.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,8 +13,8 @@ class ThemeFolder;
 // A check box or radio button drawn by four theme pictures: 0 unchecked, 1 checked,
 // 2 unchecked under the mouse (also the look of an option that is not available), 3 checked
 // under the mouse. The checked state is kept as a tag: -1 checked, 0 not. A click on the
-// caption acts like a click on the picture.
-class TPictureCheck : public QWidget {
+// caption acts like a click on the picture; so does Space while the control has the focus.
+class TPictureCheck : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
@@ -40,6 +42,12 @@ public:
 
     static constexpr int kCheckedTag = -1;
 
+    // AccessibleControl
+    QAccessible::Role accessibleRole() const override;
+    QString defaultAccessibleName() const override { return caption(); }
+    void addAccessibleState(QAccessible::State& state) const override;
+    void activate() override;
+
 signals:
     // A click changed the control: a check box toggled, a radio button was selected. An
     // owner-driven control reports the click and leaves the change to its owner.
@@ -51,11 +59,16 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     int restingState() const;
     int hoverState() const;
+    void setTag(bool checked);
+    // A click or Space: a check box toggles, a radio button is selected, unless the owner
+    // decides.
+    void choose(bool underPointer);
 
     const ThemeFolder& theme_;
     QString pictureName_;

@@ -3,6 +3,7 @@
 #include "base/ProgramInfo.h"
 #include "settings/GuidePage.h"
 #include "settings/ThemePictures.h"
+#include "widgets/FocusRing.h"
 #include "widgets/PromptService.h"
 #include "widgets/ThemeFolder.h"
 
@@ -74,6 +75,7 @@ TTheme::TTheme(ThemeFolder& folder, PromptService& prompts, QObject* parent)
 
 void TTheme::registerWindow(QWidget* window) {
     SetThemeRole(window, ThemeRole::Window);
+    new TFocusRing(*window, [this] { return WindowQColor(values_.Colors.ActiveFontColor); });
     windows_.append(window);
 }
 

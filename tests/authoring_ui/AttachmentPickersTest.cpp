@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmBrowseFile.h"
 #include "authoring/ui/TfrmBrowseImage.h"
 
+#include "support/AccessibilityAudit.h"
 #include "support/Controls.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
@@ -505,6 +506,16 @@ TEST(FolderChooserTest, StartsInTheFolderUnderItsTitleAndTakesATypedFolder) {
     EXPECT_EQ(title, "Укажите директорию, где находятся файлы изображений для теста.");
     EXPECT_EQ(startFolder, QDir(folders.path({})).absolutePath());
     EXPECT_EQ(chosen, folders.path(QStringLiteral("картинки [2]")));
+}
+
+// Every control the keyboard reaches has a role and a name for assistive technology.
+TEST_F(ImagePickerTest, EveryControlIsNamedForAssistiveTechnology) {
+    TfrmBrowseAnswer answer{theme_};
+    TfrmBrowseFile file{theme_, prompts_};
+    for (QWidget* window : std::initializer_list<QWidget*>{&picker_, &answer, &file}) {
+        EXPECT_EQ(test::UnnamedControls(*window).toStdString(), "")
+            << window->objectName().toStdString();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/TestLoader.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/AccessibilityAudit.h"
 #include "support/Controls.h"
 #include "support/Cp1251Lines.h"
 #include "support/DefaultThemeFixture.h"
@@ -1405,6 +1406,11 @@ TEST_F(EditAutomaticTest, SavesScreenshotsOfTheKindChoiceAndEveryForm) {
     click(child("cImageAdd"));
     EXPECT_EQ(slot().Questions.size(), 7);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+}
+
+// Every control the keyboard reaches has a role and a name for assistive technology.
+TEST_F(EditAutomaticTest, EveryControlIsNamedForAssistiveTechnology) {
+    EXPECT_EQ(test::UnnamedControls(editor_).toStdString(), "");
 }
 
 }  // namespace

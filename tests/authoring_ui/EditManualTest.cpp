@@ -8,6 +8,7 @@
 #include "settings/MarkupColours.h"
 #include "settings/PasswordStore.h"
 #include "settings/SettingsStore.h"
+#include "support/AccessibilityAudit.h"
 #include "support/Controls.h"
 #include "support/Cp1251Lines.h"
 #include "support/DefaultThemeFixture.h"
@@ -1099,6 +1100,11 @@ TEST_F(EditManualPasswordTest, TheStartFileOpensOnceShownAndAfterThePassword) {
     editor_.close();
     editor_.show();
     EXPECT_EQ(navigator_.opened.size(), 1) << "the start file opens once";
+}
+
+// Every control the keyboard reaches has a role and a name for assistive technology.
+TEST_F(EditManualTest, EveryControlIsNamedForAssistiveTechnology) {
+    EXPECT_EQ(test::UnnamedControls(editor_).toStdString(), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/Cp1251.h"
 #include "settings/AppContext.h"
 #include "settings/SettingsStore.h"
+#include "support/AccessibilityAudit.h"
 #include "support/Controls.h"
 #include "support/DefaultThemeFixture.h"
 #include "support/ModalDialogs.h"
@@ -487,6 +488,11 @@ TEST_F(EditSortingTest, SavesAScreenshotWithTwoTestsOpen) {
     QTest::mouseMove(&sorter_, QPoint(430, 110));
     EXPECT_TRUE(previewShown(kRight));
     test::SaveScreenshot(sorter_, QStringLiteral("sorter.png"));
+}
+
+// Every control the keyboard reaches has a role and a name for assistive technology.
+TEST_F(EditSortingTest, EveryControlIsNamedForAssistiveTechnology) {
+    EXPECT_EQ(test::UnnamedControls(sorter_).toStdString(), "");
 }
 
 }  // namespace

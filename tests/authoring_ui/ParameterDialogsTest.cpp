@@ -2,6 +2,7 @@
 #include "authoring/ui/TfrmSettingsTest.h"
 
 #include "base/Cp1251.h"
+#include "support/AccessibilityAudit.h"
 #include "support/Controls.h"
 #include "support/RecordingPromptService.h"
 #include "support/Screenshots.h"
@@ -486,6 +487,14 @@ TEST_F(ParameterDialogsTest, QuestionParametersBrowseButtonsAskThePickerOnceOneI
     EXPECT_EQ(AttachmentTypeLine(AttachmentBox::AnyFile), QStringLiteral("* Файлы всех форматов"));
     EXPECT_EQ(AttachmentTypeLine(AttachmentBox::TextFile),
               QStringLiteral("* Текстовые (.txt) и HTML (.htm) файлы"));
+}
+
+// Every control the keyboard reaches has a role and a name for assistive technology.
+TEST_F(ParameterDialogsTest, EveryControlIsNamedForAssistiveTechnology) {
+    showTest(TestHeader());
+    showQuest({});
+    EXPECT_EQ(test::UnnamedControls(testDialog_).toStdString(), "");
+    EXPECT_EQ(test::UnnamedControls(questDialog_).toStdString(), "");
 }
 
 }  // namespace

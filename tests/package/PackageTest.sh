@@ -48,7 +48,10 @@ check_layout() {
         [ -L "$link" ] && [ "$(readlink -f "$link")" = "$(readlink -f "$ROOT/usr/lib/quilmar/${command#*:}")" ] ||
             fail "usr/bin/${command%%:*} is not a link to usr/lib/quilmar/${command#*:}"
     done
-    [ -f "$ROOT/usr/share/quilmar/Skins/Default/skin.ini" ] || fail "themes in usr/share/quilmar/Skins"
+    local theme
+    for theme in Default Тёмная Контрастная; do
+        [ -f "$ROOT/usr/share/quilmar/Skins/$theme/skin.ini" ] || fail "theme $theme in usr/share/quilmar/Skins"
+    done
     [ -f "$ROOT/usr/share/quilmar/Tests/Пример теста/Пример теста.qlm" ] || fail "sample tests in usr/share/quilmar/Tests"
     local size name
     for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do

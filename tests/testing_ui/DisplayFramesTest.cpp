@@ -137,6 +137,7 @@ TEST_F(TextFrameTest, ClosingSavesTheSettingsWithTheChosenSizeAndSendsTheFrameBe
     EXPECT_FALSE(plainBox()->isEnabled());
     EXPECT_FALSE(htmlViewer()->isEnabled());
     EXPECT_EQ(window_.children().first(), &frame_);
+    EXPECT_TRUE(frame_.isHidden()) << "its controls are out of the keyboard's way";
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(saves_, 1);
     EXPECT_EQ(savedFontSize_, 12);
@@ -144,6 +145,8 @@ TEST_F(TextFrameTest, ClosingSavesTheSettingsWithTheChosenSizeAndSendsTheFrameBe
 
 TEST_F(TextFrameTest, TheViewersFillTheFrameBelowTheHeaderAndCloseStaysAtTheRight) {
     showWindow();
+    // A closed frame is hidden and lays itself out when it opens.
+    frame_.showText(Cp1251(u"текст"), TextAttachmentKind::None);
     for (const QSize size : {QSize(857, 474), QSize(1057, 674)}) {
         frame_.resize(size);
         EXPECT_EQ(child(frame_, "cImageClose")->geometry(), QRect(size.width() - 73, 8, 57, 33));

@@ -14,10 +14,12 @@
 #include "testing/ReportDocument.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
+#include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -814,23 +816,28 @@ protected:
     }
 
     void answerEach(const std::array<bool, 8>& right) {
-        clickOption("cFrameSingle", right[0] ? 2 : 1);
-        submit();
-        clickOption("cFrameMultiple", 1);
+        chooseOption("cFrameSingle", right[0] ? 2 : 1);
+        answerChosen();
+        chooseOption("cFrameMultiple", 1);
         if (right[1]) {
-            clickOption("cFrameMultiple", 3);
+            chooseOption("cFrameMultiple", 3);
         }
-        submit();
+        answerChosen();
         typeAndEnter(right[2] ? QStringLiteral("ответ") : QStringLiteral("нет"));
         typeAndEnter(right[3] ? QStringLiteral("5\t10") : QStringLiteral("5\t11"));
         typeAndEnter(right[4] ? QStringLiteral("7,5") : QStringLiteral("-2,5"));
         arrange("cFrameOrder", right[5]);
-        submit();
+        answerChosen();
         arrange("cFrameMatch", right[6]);
-        submit();
-        clickOption("cFrameFact", right[7] ? 1 : 0);
-        submit();
+        answerChosen();
+        chooseOption("cFrameFact", right[7] ? 1 : 0);
+        answerChosen();
     }
+
+    // How the test taker chooses (option N is cLabelAnswerN), exchanges the first two rows
+    // and submits: with the mouse here.
+    virtual void chooseOption(const char* frame, int option) { clickOption(frame, option); }
+    virtual void answerChosen() { submit(); }
 
     // The rows come shuffled; one exchange of the first two turns a two- or three-row answer
     // from right to wrong, or a two-row answer from wrong to right.
@@ -841,7 +848,7 @@ protected:
         }
     }
 
-    void swapFirstRows(const char* frameName) {
+    virtual void swapFirstRows(const char* frameName) {
         auto* frame = child<TcArrangeFrame>(frameName);
         QTest::mouseClick(frame->findChild<QLabel*>(QStringLiteral("cLabelOrder1")),
                           Qt::LeftButton);
@@ -950,6 +957,335 @@ TEST_F(EightKindsTest, AnImportedGiftBankOfEveryKindCanBeAnsweredRight) {
     submit();
     EXPECT_TRUE(window_.RunFinished());
     EXPECT_EQ(window_.answerChecker().RightCount(), 6);
+}
+
+// Counts the mouse's events reaching the testing window, which a keyboard run must not send.
+class MouseEventCounter final : public QObject {
+public:
+    explicit MouseEventCounter(const QWidget& window) : window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~MouseEventCounter() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                if (watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->window() == &window_) {
+                    ++count;
+                }
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget& window_;
+};
+
+// The same answers given with the mouse or, once `keyboard_` is set, with the keyboard alone:
+// Tab to a control, the arrow keys between options, Space to choose or to pick a row and an
+// arrow key to move it, Enter to submit.
+class KeyboardOnlyTest : public EightKindsTest {
+protected:
+    void chooseOption(const char* frameName, int option) override {
+        if (!keyboard_) {
+            EightKindsTest::chooseOption(frameName, option);
+            return;
+        }
+        auto* frame = child<QWidget>(frameName);
+        const auto isOption = [frame](const QWidget* focused) {
+            return focused != nullptr && frame->isAncestorOf(focused) &&
+                   focused->objectName().startsWith(QStringLiteral("cImageAnswer"));
+        };
+        tabUntil(isOption);
+        const QString target = QStringLiteral("cImageAnswer%1").arg(option);
+        for (int step = 0; step < 5 && focusedName() != target; ++step) {
+            key(Qt::Key_Down);
+        }
+        ASSERT_EQ(focusedName(), target);
+        key(Qt::Key_Space);
+    }
+
+    void answerChosen() override {
+        if (!keyboard_) {
+            EightKindsTest::answerChosen();
+            return;
+        }
+        window_.onTimerAcceptData();
+        key(Qt::Key_Return);
+    }
+
+    void swapFirstRows(const char* frameName) override {
+        if (!keyboard_) {
+            EightKindsTest::swapFirstRows(frameName);
+            return;
+        }
+        auto* frame = child<TcArrangeFrame>(frameName);
+        auto* firstRow = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder1"));
+        tabUntil([firstRow](const QWidget* focused) { return focused == firstRow; });
+        key(Qt::Key_Space);
+        key(Qt::Key_Down);
+        while (frame->exchangeRunning()) {
+            frame->advanceExchange();
+        }
+    }
+
+    // Starts the run and gives the window the keyboard; false when it cannot have it.
+    bool startWithTheKeyboard() {
+        window_.StartRun();
+        // Hidden and shown again between runs, the window takes a few tries to be active.
+        return QTest::qWaitFor([this] {
+            window_.activateWindow();
+            return window_.isActiveWindow();
+        });
+    }
+
+    void key(int key) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &window_, Qt::Key(key));
+    }
+
+    QString focusedName() const {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr ? focused->objectName() : QString();
+    }
+
+    void tabUntil(const std::function<bool(const QWidget*)>& reached) {
+        for (int step = 0; step < 40 && !reached(QApplication::focusWidget()); ++step) {
+            key(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(reached(QApplication::focusWidget())) << focusedName().toStdString();
+    }
+
+    // Runs the test to its end, `answer` giving the answers, and returns the log it writes.
+    QByteArray logOfRun(const std::function<void()>& answer) {
+        context_.settings.Log = true;
+        const QDateTime now(QDate(2026, 3, 2), QTime(9, 0));
+        TRunResults results{context_, folder_, theme_, prompts_, [&now] { return now; }};
+        draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
+        navigator_.shown.clear();
+        EXPECT_TRUE(startWithTheKeyboard());
+        answer();
+        EXPECT_TRUE(window_.RunFinished());
+        window_.onTimerResult();
+        if (navigator_.shown.isEmpty()) {
+            ADD_FAILURE() << "the run handed over no window";
+            return {};
+        }
+        results.show(RunWindow::Result, navigator_.shown.last().figures);
+        results.resultWindow().hide();
+        const QDir logs(LogFolderPath(context_.ExeDir));
+        const QStringList files = logs.entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        QFile log(logs.filePath(files.value(0)));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        log.close();
+        QDir(LogFolderPath(context_.ExeDir)).removeRecursively();
+        return bytes;
+    }
+
+    bool keyboard_ = false;
+};
+
+struct KeyboardRunCase {
+    const char* mode;
+    // Whether each of the eight questions is answered right; a verification run first
+    // answers the single choice wrong, then goes on with these.
+    std::array<bool, 8> right;
+};
+
+class KeyboardRunTest : public KeyboardOnlyTest,
+                        public ::testing::WithParamInterface<KeyboardRunCase> {};
+
+TEST_P(KeyboardRunTest, WritesTheSameLogAsTheMouse) {
+    writeTest(kEightKinds);
+    context_.settings.TestType = GetParam().mode;
+    const bool verification = context_.settings.TestType == "verification";
+    const auto answer = [this, verification] {
+        if (verification) {
+            chooseOption("cFrameSingle", 1);
+            answerChosen();
+        }
+        answerEach(GetParam().right);
+    };
+    const QByteArray byMouse = logOfRun(answer);
+    keyboard_ = true;
+    MouseEventCounter mouse(window_);
+    const QByteArray byKeyboard = logOfRun(answer);
+    EXPECT_FALSE(byMouse.isEmpty());
+    EXPECT_EQ(byKeyboard, byMouse);
+    EXPECT_EQ(mouse.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamAndVerification, KeyboardRunTest,
+    ::testing::Values(KeyboardRunCase{"exam", {true, false, true, false, true, false, true, false}},
+                      KeyboardRunCase{"exam", {false, true, false, true, false, true, false, true}},
+                      KeyboardRunCase{"verification",
+                                      {true, true, true, true, true, true, true, true}}));
+
+// The ring around the focused control in every frame, in the default theme and in the
+// high-contrast one, for the eye to judge.
+TEST_F(KeyboardOnlyTest, SavesScreenshotsOfTheFocusRingInEveryFrame) {
+    const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
+    ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));
+    writeTest(kEightKinds);
+    const std::array<QuestionKind, 8> kinds = {
+        QuestionKind::Single, QuestionKind::Multiple, QuestionKind::Input, QuestionKind::Range,
+        QuestionKind::Belong, QuestionKind::Order,    QuestionKind::Match, QuestionKind::Fact};
+    const char* kindNames[] = {"single", "multiple", "input", "range",
+                               "belong", "order",    "match", "fact"};
+    for (const auto& [theme, stem] :
+         {std::pair{u"Default", "default"}, std::pair{u"Контрастная", "contrast"}}) {
+        folder_.setActiveTheme(QString::fromUtf16(theme));
+        ASSERT_TRUE(theme_.ApplyTheme());
+        draw_ = [next = qint64{0}](qint64 bound) mutable { return next++ % (bound + 1); };
+        ASSERT_TRUE(startWithTheKeyboard());
+        for (std::size_t question = 0; question < kinds.size(); ++question) {
+            const QWidget* frame = window_.frameOf(kinds[question]);
+            if (question == 0) {
+                key(Qt::Key_Tab);
+            }
+            tabUntil([frame](const QWidget* focused) {
+                return focused != nullptr && frame->isAncestorOf(focused);
+            });
+            QCoreApplication::processEvents();
+            auto* ring = child<QWidget>("focusRing");
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(ring->isVisible()) << kindNames[question];
+            const QString name =
+                QStringLiteral("focus-%1-%2.png")
+                    .arg(QString::fromLatin1(stem), QString::fromLatin1(kindNames[question]));
+            EXPECT_TRUE(window_.grab().save(screenshots.filePath(name)));
+            window_.ShowNextQuestion();
+        }
+        window_.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+}
+
+class KeyboardControlsTest : public KeyboardOnlyTest {
+protected:
+    void startWithKeyboard(std::initializer_list<const char16_t*> test) {
+        writeTest(test);
+        keyboard_ = true;
+        ASSERT_TRUE(startWithTheKeyboard());
+    }
+
+    void tabTo(const char* frame, const char* control) {
+        QWidget* target = child<QWidget>(frame)->findChild<QWidget*>(QString::fromLatin1(control));
+        tabUntil([target](const QWidget* focused) { return focused == target; });
+    }
+
+    static QAccessibleInterface* accessible(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget);
+    }
+};
+
+TEST_F(KeyboardControlsTest, TheOptionsAndTheOutcomeAreSpokenAsTheyStand) {
+    context_.settings.Result = true;
+    startWithKeyboard({u"[Счёт]", u"{Q}Сколько дней в неделе?", u"Пять", u"{A}Семь"});
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Down);
+    QWidget* seven = QApplication::focusWidget();
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(accessible(seven)->text(QAccessible::Name), QStringLiteral("Вариант 2: Семь"));
+    EXPECT_EQ(accessible(seven)->role(), QAccessible::RadioButton);
+    EXPECT_FALSE(accessible(seven)->state().checked);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(accessible(seven)->state().checked);
+    EXPECT_EQ(window_.answerChecker().GivenAnswer(), "2");
+    answerChosen();
+    EXPECT_EQ(accessible(child<QWidget>("cImageResult"))->text(QAccessible::Name),
+              QStringLiteral("Верно"));
+    EXPECT_EQ(accessible(child<QWidget>("cLabelNumQuestion"))->text(QAccessible::Name),
+              QStringLiteral("Вопрос: 1 из 1"));
+}
+
+// Enter keeps submitting, except on a focused button or tab, which it presses.
+TEST_F(KeyboardControlsTest, EnterOnAFocusedTabOpensItInsteadOfSubmitting) {
+    startWithKeyboard(
+        {u"[Текст]", u"{Q}Прочтите текст", u"{S}text=Прикреплённые строки", u"{A}Да", u"Нет"});
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Space);
+    tabTo("cFrameSingle", "cImageLinkText");
+    window_.onTimerAcceptData();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(child<TcFrameText>("cFrameText")->isOpen());
+    EXPECT_FALSE(window_.RunFinished()) << "the answer was not submitted";
+    tabTo("cFrameSingle", "cImageAnswer1");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(window_.RunFinished());
+    EXPECT_EQ(window_.answerChecker().RightCount(), 1);
+}
+
+// A mouse user may have a tab focused without knowing (the window gave it the focus); Enter
+// submits then, as it always did.
+TEST_F(KeyboardControlsTest, EnterSubmitsForAMouseUserWhateverHasTheFocus) {
+    startWithKeyboard(
+        {u"[Текст]", u"{Q}Прочтите текст", u"{S}text=Прикреплённые строки", u"{A}Да", u"Нет"});
+    clickOption("cFrameSingle", 1);
+    child<QWidget>("cFrameSingle")
+        ->findChild<QWidget*>(QStringLiteral("cImageLinkText"))
+        ->setFocus(Qt::ActiveWindowFocusReason);
+    window_.onTimerAcceptData();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(child<TcFrameText>("cFrameText")->isOpen());
+    EXPECT_TRUE(window_.RunFinished());
+}
+
+TEST_F(KeyboardControlsTest, CtrlArrowsPickAndMoveARowAsTheArrowButtonsDo) {
+    startWithKeyboard({u"[Порядок]", u"{Q=order}Порядок", u"Первый", u"Второй", u"Третий"});
+    auto* frame = child<TcArrangeFrame>("cFrameOrder");
+    const auto rowText = [frame](int row) {
+        return frame->findChild<QLabel*>(QStringLiteral("cLabelOrder%1").arg(row))->text();
+    };
+    const QString first = rowText(1);
+    const QString second = rowText(2);
+    tabTo("cFrameOrder", "cPanelOrder1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+    while (frame->exchangeRunning()) {
+        frame->advanceExchange();
+    }
+    EXPECT_EQ(rowText(1), second);
+    EXPECT_EQ(rowText(2), first);
+    QWidget* moved = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder2"));
+    EXPECT_EQ(QApplication::focusWidget(), moved) << "the keyboard stays with the moved text";
+    EXPECT_TRUE(accessible(moved)->state().selected);
+    EXPECT_EQ(accessible(moved)->text(QAccessible::Name), QStringLiteral("Строка 2: ") + first);
+    // The picked row goes on with the plain arrow keys.
+    key(Qt::Key_Up);
+    while (frame->exchangeRunning()) {
+        frame->advanceExchange();
+    }
+    EXPECT_EQ(rowText(1), first);
+}
+
+TEST_F(KeyboardControlsTest, AMatchRowIsSpokenWithThePartItStandsBeside) {
+    startWithKeyboard({u"[Пары]", u"{Q=match}Пары", u"весна=март", u"лето=июль"});
+    auto* frame = child<QWidget>("cFrameMatch");
+    QWidget* firstRow = frame->findChild<QWidget*>(QStringLiteral("cPanelOrder1"));
+    const QString shown = frame->findChild<QLabel*>(QStringLiteral("cLabelOrder1"))->text();
+    EXPECT_EQ(accessible(firstRow)->text(QAccessible::Name),
+              QStringLiteral("Строка 1: ") + shown + QStringLiteral(" = март"));
+}
+
+TEST_F(KeyboardControlsTest, CtrlTabLeavesAnEntryBoxWhereTabIsTyped) {
+    startWithKeyboard({u"[Ввод]", u"{Q=input}Введите", u"ответ"});
+    tabTo("cFrameInput", "cPanelInput");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_FALSE(child<QWidget>("cFrameInput")->isAncestorOf(focused));
+    EXPECT_EQ(window_.answerChecker().GivenAnswer(), "") << "Ctrl+Tab types nothing";
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void StrokeFrame(QPainter& painter, const QRectF& box, const QColor& ink, qreal 
 
 // Rows are thin and quiet: the row's own colour carries the selection.
 void PaintRowFrame(QPainter& painter, const ThemeDesign& theme, qreal side, bool hover) {
-    const qreal width = hover ? kHoverEdge : 1.25;
+    const qreal width = std::max(hover ? kHoverEdge : 1.25, theme.leastStroke);
     const QColor ink =
         hover ? theme.marker.edgeHover : Mix(theme.marker.edge, theme.skin.background, 0.25);
     StrokeFrame(painter, Inset({side, side}, 1 + width / 2), ink, width);
@@ -138,7 +138,8 @@ void PaintEntryFrame(QPainter& painter, const ThemeDesign& theme, qreal side, bo
         glow.setAlphaF(0.3f);
         StrokeFrame(painter, Inset({side, side}, 3), glow, 5);
     }
-    StrokeFrame(painter, Inset({side, side}, 4), hover ? inks.edgeHover : inks.edge, kHoverEdge);
+    StrokeFrame(painter, Inset({side, side}, 4), hover ? inks.edgeHover : inks.edge,
+                std::max(kHoverEdge, theme.leastStroke));
     QColor inner = Mix(inks.edge, inks.face, 0.6);
     inner.setAlphaF(0.6f);
     StrokeFrame(painter, Inset({side, side}, 6.5), inner, kEdge);
@@ -312,13 +313,14 @@ QImage DrawMarker(const ThemeDesign& theme, const MarkerLook& look, int state) {
     const bool hover = state >= 2;
     Canvas canvas(look.size);
     QPainter& painter = canvas.painter();
-    const qreal edge = std::max(kEdge, look.side / 14) + (hover ? 0.5 : 0);
+    const qreal edge = std::max({kEdge, look.side / 14, theme.leastStroke}) + (hover ? 0.5 : 0);
     const MarkerInks& inks = theme.marker;
     PaintFace(painter, MarkerShapePath(look, edge), hover ? inks.faceHover : inks.face,
               hover ? inks.edgeHover : inks.edge, edge);
     if (checked) {
         const Glyph mark = look.shape == MarkerShape::Box ? Glyph::Tick : Glyph::Dot;
-        DrawGlyph(painter, mark, CentredSquare(canvas.area(), look.side * 0.8), inks.tick);
+        DrawGlyph(painter, mark, CentredSquare(canvas.area(), look.side * 0.8), inks.tick,
+                  theme.leastStroke);
     }
     return Finish(canvas.take(), look.behind, theme);
 }

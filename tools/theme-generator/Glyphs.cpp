@@ -69,9 +69,10 @@ void DrawArrow(QPainter& painter, const QRectF& box, const QColor& ink, qreal tu
     fill.drawPath(UpArrow());
 }
 
-void DrawTick(QPainter& painter, const QRectF& box, const QColor& ink) {
+void DrawTick(QPainter& painter, const QRectF& box, const QColor& ink, qreal leastStroke) {
     UnitSquare unit(painter, box, ink);
-    unit.stroke(kStroke * 1.2)
+    const qreal side = std::min(box.width(), box.height());
+    unit.stroke(std::max(kStroke * 1.2, leastStroke / side))
         .drawPolyline(
             QPolygonF({QPointF(-0.32, 0.02), QPointF(-0.10, 0.25), QPointF(0.34, -0.25)}));
 }
@@ -206,10 +207,11 @@ void DrawInfo(QPainter& painter, const QRectF& box, const QColor& ink) {
 
 }  // namespace
 
-void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& ink) {
+void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& ink,
+               qreal leastStroke) {
     switch (glyph) {
         case Glyph::Tick:
-            return DrawTick(painter, box, ink);
+            return DrawTick(painter, box, ink, leastStroke);
         case Glyph::Cross:
             return DrawCross(painter, box, ink);
         case Glyph::Dot:

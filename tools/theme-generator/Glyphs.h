@@ -31,6 +31,8 @@ enum class Glyph {
 };
 
 // Draws the glyph centred in box, its strokes scaled to the box.
-void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& ink);
+// `leastStroke` is the thinnest line, in pixels, a drawn stroke may have (0: as drawn).
+void DrawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& ink,
+               qreal leastStroke = 0);
 
 }  // namespace quilmar::themegen

@@ -119,10 +119,69 @@ ThemeDesign DarkTheme() {
     return theme;
 }
 
+// White and yellow on black: every text reaches at least 7:1 against what it stands on, and
+// marks and frames are drawn at least 3 pixels wide.
+SkinColours ContrastSkinColours() {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor yellow(255, 255, 0);
+    SkinColours skin;
+    skin.background = black;
+    skin.headerBackground = black;
+    skin.imageBackground = QColor(0, 0, 0, 255);
+    skin.toolTipBackground = QColor(0, 0, 64);
+    skin.font = white;
+    skin.topPanelBackground = QColor(0, 0, 64);
+    skin.topPanelFont = yellow;
+    skin.line = white;
+    skin.textBoxBackground = black;
+    skin.textBoxFont = white;
+    skin.activeFont = yellow;
+    skin.labelInfoFont = white;
+    skin.infoFont = yellow;
+    skin.questionFont = white;
+    skin.answerFont = white;
+    skin.answerActiveFont = yellow;
+    skin.errorFont = QColor(255, 140, 140);
+    skin.noImageBackground = QColor(0, 0, 64);
+    skin.noImageFont = white;
+    skin.cursor = ShadesBetween(skin.answerFont, skin.background);
+    skin.fieldBackground = ShadesBetween(QColor(0, 0, 170), skin.background);
+    return skin;
+}
+
+ThemeDesign ContrastTheme() {
+    ThemeDesign theme;
+    theme.folderName = QStringLiteral("Контрастная");
+    theme.switches.backgroundImage = false;
+    theme.switches.headerImage = false;
+    theme.skin = ContrastSkinColours();
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor yellow(255, 255, 0);
+    const QColor navy(0, 0, 110);
+    theme.primary = {black, navy, yellow, white, yellow};
+    theme.quiet = {black, navy, white, yellow, white};
+    theme.marker = {black, navy, white, yellow, yellow};
+    theme.headerTop = black;
+    theme.headerBottom = black;
+    theme.headerRule = yellow;
+    theme.backdropLight = black;
+    theme.backdropDark = black;
+    theme.backdropGrain = QColor(24, 24, 24);
+    theme.right = QColor(0, 100, 0);
+    theme.wrong = QColor(170, 0, 0);
+    theme.neutral = QColor(200, 200, 200);
+    theme.accent = yellow;
+    theme.onColour = white;
+    theme.leastStroke = 3;
+    return theme;
+}
+
 }  // namespace
 
 const std::vector<ThemeDesign>& Themes() {
-    static const std::vector<ThemeDesign> themes = {DefaultTheme(), DarkTheme()};
+    static const std::vector<ThemeDesign> themes = {DefaultTheme(), DarkTheme(), ContrastTheme()};
     return themes;
 }
 

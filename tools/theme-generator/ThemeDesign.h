@@ -86,6 +86,9 @@ struct ThemeDesign {
     QColor neutral;
     QColor accent;
     QColor onColour;  // text and glyphs on right, wrong and accent fills
+    // The thinnest line, in pixels, of a marker's edge and mark and of the row and entry
+    // frames; 0 leaves them as each picture family draws them.
+    qreal leastStroke = 0;
 };
 
 const std::vector<ThemeDesign>& Themes();

@@ -52,7 +52,8 @@ TAttachmentPicker::~TAttachmentPicker() { list_->selectionModel()->disconnect(th
 
 void TAttachmentPicker::createControls(const Texts& texts, const ThemeFolder& pictures) {
     addLabel(this, "cLabelTop", texts.topText, kTopText);
-    addLabel(this, "cLabelText1", QStringLiteral("Текущий каталог:"), kFolderCaption);
+    QLabel* folderCaption =
+        addLabel(this, "cLabelText1", QStringLiteral("Текущий каталог:"), kFolderCaption);
     cLabelFileCount_ = addLabel(this, "cLabelFileCount", QString(), kFileCount);
     cLabelFileCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -60,6 +61,8 @@ void TAttachmentPicker::createControls(const Texts& texts, const ThemeFolder& pi
     folderField_->setObjectName(QString::fromLatin1(texts.folderFieldName));
     folderField_->setReadOnly(true);
     folderField_->setGeometry(kFolderField);
+    // Assistive technology names the field by its caption.
+    folderCaption->setBuddy(folderField_);
     SetThemeRole(folderField_, ThemeRole::TextBox);
     connect(AddDialogButton(this, pictures, "browse_m", "cImageBrowse", kFolderButton),
             &TPictureButton::clicked, this, &TAttachmentPicker::chooseFolder);
@@ -68,6 +71,7 @@ void TAttachmentPicker::createControls(const Texts& texts, const ThemeFolder& pi
     names_ = new QStringListModel(this);
     list_ = new QListView(this);
     list_->setObjectName(QString::fromLatin1(texts.listName));
+    list_->setAccessibleName(QStringLiteral("Файлы каталога"));
     list_->setModel(names_);
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

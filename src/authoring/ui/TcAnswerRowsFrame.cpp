@@ -25,10 +25,12 @@ TcAnswerRowsFrame::TcAnswerRowsFrame(const ThemeFolder& theme, const QString& he
             answerRow.mark = new TcFrameMark(theme, markPicture(oneOfFive), QString(), this);
             answerRow.mark->setObjectName(
                 numbered(oneOfFive ? "cImageRadioAnswer" : "cImageCheckAnswer", row));
+            answerRow.mark->setAccessibleName(QStringLiteral("Ответ %1 верный").arg(row + 1));
             connect(answerRow.mark, &TPictureCheck::clicked, this,
                     [this, row] { markClicked(row); });
         }
         answerRow.field = addLineField(numbered("cEditAnswer", row));
+        answerRow.field->setAccessibleName(QStringLiteral("Ответ %1").arg(row + 1));
         answerRow.browse = addBrowseButton(numbered("cImageBrowseAnswer", row), row + 1);
     }
 }

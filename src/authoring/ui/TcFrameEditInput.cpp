@@ -32,6 +32,7 @@ TcFrameEditInput::TcFrameEditInput(const ThemeFolder& theme, QWidget* parent)
       cLabelFoot_(addLabel(QStringLiteral("cLabelFoot"), InputFrameFootnote())) {
     // The headers of range and belong are longer than a line.
     header().setWordWrap(true);
+    cMemoAnswer_->setAccessibleName(QStringLiteral("Верные ответы"));
 }
 
 void TcFrameEditInput::setHeader(const QString& text) {

@@ -26,10 +26,12 @@ TcFrameEditMatch::TcFrameEditMatch(const ThemeFolder& theme, QWidget* parent)
     for (int row = 0; row < kMaxAnswers; ++row) {
         PairRow& pair = rows_[row];
         pair.left = addLineField(numbered("cEditAnswer", row));
+        pair.left->setAccessibleName(QStringLiteral("Ответ %1").arg(row + 1));
         pair.leftBrowse = addBrowseButton(numbered("cImageBrowseAnswer", row), row + 1);
         pair.equals = addLabel(numbered("cLabelText", row), QStringLiteral("="));
         pair.equals->setAlignment(Qt::AlignCenter);
         pair.right = addLineField(numbered("cEditVariant", row));
+        pair.right->setAccessibleName(QStringLiteral("Пара к ответу %1").arg(row + 1));
         pair.rightBrowse =
             addBrowseButton(numbered("cImageBrowseVariant", row), kMaxAnswers + row + 1);
     }

@@ -33,6 +33,7 @@ TfrmBrowseAnswer::TfrmBrowseAnswer(TTheme& theme, QWidget* parent) : QDialog(par
 
     cMemoAnswer_ = new QPlainTextEdit(this);
     cMemoAnswer_->setObjectName(QStringLiteral("cMemoAnswer"));
+    cMemoAnswer_->setAccessibleName(QStringLiteral("Текст ответа"));
     cMemoAnswer_->setGeometry(kMemo);
     cMemoAnswer_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cMemoAnswer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -202,6 +202,7 @@ void TfrmEditAutomatic::createTopBar() {
     titleLabel->setGeometry(kTitleLabel);
     cEditNameTest_ = new QLineEdit(cPanelTop_);
     cEditNameTest_->setObjectName(QStringLiteral("cEditNameTest"));
+    cEditNameTest_->setAccessibleName(QStringLiteral("Название теста"));
     SetThemeRole(cEditNameTest_, ThemeRole::TextBox);
     connect(cEditNameTest_, &QLineEdit::textEdited, this, [this] { session_.titleChanged(); });
 
@@ -224,6 +225,7 @@ void TfrmEditAutomatic::createListArea() {
 
     cListQuestion_ = new QListView(questionArea_);
     cListQuestion_->setObjectName(QStringLiteral("cListQuestion"));
+    cListQuestion_->setAccessibleName(QStringLiteral("Вопросы теста"));
     // Every entry is one line, so the view never measures the rows it does not show.
     cListQuestion_->setUniformItemSizes(true);
     cListQuestion_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -246,6 +248,7 @@ void TfrmEditAutomatic::createQuestionArea() {
     cLabelQuestion_->setObjectName(QStringLiteral("cLabelQuestion"));
     cMemoQuestion_ = new QPlainTextEdit(questionArea_);
     cMemoQuestion_->setObjectName(QStringLiteral("cMemoQuestion"));
+    cMemoQuestion_->setAccessibleName(QStringLiteral("Текст вопроса"));
     cMemoQuestion_->setTabChangesFocus(true);
     SetThemeRole(cMemoQuestion_, ThemeRole::TextBox);
     cMemoQuestion_->installEventFilter(this);
@@ -276,6 +279,7 @@ void TfrmEditAutomatic::createQuestionArea() {
     cLabelImage_->setObjectName(QStringLiteral("cLabelImage"));
     cEditImage_ = new QLineEdit(questionArea_);
     cEditImage_->setObjectName(QStringLiteral("cEditImage"));
+    cEditImage_->setAccessibleName(QStringLiteral("Рисунок к вопросу"));
     SetThemeRole(cEditImage_, ThemeRole::TextBox);
     cEditImage_->installEventFilter(this);
     connect(cEditImage_, &QLineEdit::textEdited, this, [this] { session_.questionChanged(); });

@@ -283,6 +283,7 @@ void TfrmEditManual::createToolBar() {
 void TfrmEditManual::createTextArea() {
     cMemoMain_ = new TEditorMemo(this);
     cMemoMain_->setObjectName(QStringLiteral("cMemoMain"));
+    cMemoMain_->setAccessibleName(QStringLiteral("Текст теста"));
     cMemoMain_->setFont(QFont(QStringLiteral("Arial"), kEditorDesignFontSize));
     cMemoMain_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cMemoMain_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -314,6 +315,7 @@ void TfrmEditManual::createTextArea() {
 
     cHTMLViewerHelp_ = new QTextBrowser(this);
     cHTMLViewerHelp_->setObjectName(QStringLiteral("cHTMLViewerHelp"));
+    cHTMLViewerHelp_->setAccessibleName(QStringLiteral("Справка по разметке"));
     cHTMLViewerHelp_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     cHTMLViewerHelp_->setOpenLinks(false);
     cHTMLViewerHelp_->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));

@@ -133,6 +133,11 @@ void TfrmEditSorting::createSide(SorterSideId id) {
     SideControls& side = controls(id);
     const QString number = numberOf(id);
     const auto name = [&number](const char* base) { return QString::fromLatin1(base) + number; };
+    // The two sides' controls are told apart by the side they stand on.
+    const auto spoken = [id](const char* what) {
+        return QString::fromUtf8(what) +
+               (id == SorterSideId::Left ? QStringLiteral(" слева") : QStringLiteral(" справа"));
+    };
     side.cImageNew = AddPictureButton(theme_.folder(), cPanelTop_, name("cImageNew"), "editnew_s");
     side.cImageOpen =
         AddPictureButton(theme_.folder(), cPanelTop_, name("cImageOpen"), "editopen_s");
@@ -146,6 +151,7 @@ void TfrmEditSorting::createSide(SorterSideId id) {
     side.cLabelNameTest->setObjectName(name("cLabelNameTest"));
     side.cEditNameTest = new QLineEdit(this);
     side.cEditNameTest->setObjectName(name("cEditNameTest"));
+    side.cEditNameTest->setAccessibleName(spoken("Название теста"));
     SetThemeRole(side.cEditNameTest, ThemeRole::TextBox);
     connect(side.cEditNameTest, &QLineEdit::textEdited, this,
             [this, id] { sideOf(id).titleChanged(); });
@@ -159,6 +165,7 @@ void TfrmEditSorting::createSide(SorterSideId id) {
 
     side.cListQuestion = new QListView(this);
     side.cListQuestion->setObjectName(name("cListQuestion"));
+    side.cListQuestion->setAccessibleName(spoken("Вопросы теста"));
     // Every entry is one line, so the view never measures the rows it does not show.
     side.cListQuestion->setUniformItemSizes(true);
     side.cListQuestion->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,6 +190,7 @@ void TfrmEditSorting::createSide(SorterSideId id) {
 
     side.cMemoQuestion = new QPlainTextEdit(this);
     side.cMemoQuestion->setObjectName(name("cMemoQuestion"));
+    side.cMemoQuestion->setAccessibleName(spoken("Текст вопроса"));
     side.cMemoQuestion->setReadOnly(true);
     side.cMemoQuestion->setTabChangesFocus(true);
     SetThemeRole(side.cMemoQuestion, ThemeRole::TextBox);

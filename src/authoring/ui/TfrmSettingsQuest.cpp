@@ -87,8 +87,11 @@ int TfrmSettingsQuest::addHeading(int top, const char* name, const QString& text
 
 QLineEdit* TfrmSettingsQuest::addRowBox(int top, const char* labelName, const QString& label,
                                         const char* boxName, int boxRight) {
-    addNote(labelName, label, QRect(kMargin, top, kLabelWidth, kRowHeight));
-    return addLineEdit(boxName, QRect(kBoxLeft, top, boxRight - kBoxLeft, kRowHeight));
+    QLabel* caption = addNote(labelName, label, QRect(kMargin, top, kLabelWidth, kRowHeight));
+    QLineEdit* box = addLineEdit(boxName, QRect(kBoxLeft, top, boxRight - kBoxLeft, kRowHeight));
+    // Assistive technology names the box by its caption.
+    caption->setBuddy(box);
+    return box;
 }
 
 QLineEdit* TfrmSettingsQuest::addAttachmentRow(int top, AttachmentBox box,
@@ -114,9 +117,10 @@ int TfrmSettingsQuest::createAttachmentSection(int top) {
                                       {"cLabelFileText", "cEditFileText", "cImageBrowseFileText"},
                                       QStringLiteral("Прикрепленный текстовый или HTML-файл:"));
     top += kRowStep;
-    addNote("cLabelText", QStringLiteral("Прикрепленный текст (вместо текстового файла):"),
-            QRect(kMargin, top, kLabelWidth, kRowHeight));
     cMemoText_ = addMemo("cMemoText", QRect(kBoxLeft, top, kRight - kBoxLeft, kMemoHeight));
+    addNote("cLabelText", QStringLiteral("Прикрепленный текст (вместо текстового файла):"),
+            QRect(kMargin, top, kLabelWidth, kRowHeight))
+        ->setBuddy(cMemoText_);
     return top + kMemoHeight + kSectionGap;
 }
 
@@ -212,10 +216,11 @@ int TfrmSettingsQuest::createAnswerSection(int top) {
                   "cLabelSomeFootnote",
                   QStringLiteral("* кроме \"истинность утверждения\"")});
     top += kRadioRowStep;
+    cMemoNote_ = addMemo("cMemoNote", QRect(kBoxLeft, top, kRight - kBoxLeft, kMemoHeight));
     addNote("cLabelNote",
             QStringLiteral("Примечание к вопросу (несколько - через точку с запятой):"),
-            QRect(kMargin, top, kLabelWidth, kMemoHeight));
-    cMemoNote_ = addMemo("cMemoNote", QRect(kBoxLeft, top, kRight - kBoxLeft, kMemoHeight));
+            QRect(kMargin, top, kLabelWidth, kMemoHeight))
+        ->setBuddy(cMemoNote_);
     return top + kMemoHeight + kSectionGap;
 }
 

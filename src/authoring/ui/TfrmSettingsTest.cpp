@@ -66,13 +66,16 @@ void TfrmSettingsTest::createControls() {
             kInfo);
     addSectionLine("cShapeInfo", kInfoLineTop);
 
-    addLabel("cLabelVersion", QStringLiteral("Версия редактора тестов:"), labelRect(0));
+    // Assistive technology names each box by the caption it is the buddy of.
     cEditVersion_ = addLineEdit("cEditVersion", boxRect(0, kBoxLeft, kVersionWidth));
+    addLabel("cLabelVersion", QStringLiteral("Версия редактора тестов:"), labelRect(0))
+        ->setBuddy(cEditVersion_);
     cEditVersion_->setReadOnly(true);
     cEditVersion_->setEnabled(false);
 
-    addLabel("cLabelGroup", QStringLiteral("Группа, в которую поместить тест:"), labelRect(1));
     cEditGroup_ = addLineEdit("cEditGroup", restOfRow(1, kBoxLeft));
+    addLabel("cLabelGroup", QStringLiteral("Группа, в которую поместить тест:"), labelRect(1))
+        ->setBuddy(cEditGroup_);
 
     addLabel("cLabelTime", QStringLiteral("Время, отведенное на тестирование:"), labelRect(2));
     int left = kBoxLeft;
@@ -92,6 +95,9 @@ void TfrmSettingsTest::createControls() {
     cEditMin_ = addTimeBox("cEditMin");
     addColon("cLabelTimeColon2");
     cEditSec_ = addTimeBox("cEditSec");
+    cEditHour_->setAccessibleName(QStringLiteral("Время на тестирование, часы"));
+    cEditMin_->setAccessibleName(QStringLiteral("Время на тестирование, минуты"));
+    cEditSec_->setAccessibleName(QStringLiteral("Время на тестирование, секунды"));
     addLabel("cLabelTimeFormat", QStringLiteral("чч:мм:сс"), restOfRow(2, left + kHintGap));
 
     addNumberRow(3, "cLabelEnlarge", QStringLiteral("Коэффициент увеличения изображений:"),
@@ -101,9 +107,10 @@ void TfrmSettingsTest::createControls() {
                  QStringLiteral("Выбирать случайным образом несколько вопросов:"), cEditSelect_,
                  "cEditSelect", 0, "cLabelSelectHint", QStringLiteral("(количество вопросов)"));
 
-    addLabel("cLabelDescription", QStringLiteral("Примечание к тесту:"),
-             QRect(kMargin, kDescriptionLabelTop, kInnerWidth, kRowHeight));
     cMemoDescription_ = addMemo("cMemoDescription", kDescription);
+    addLabel("cLabelDescription", QStringLiteral("Примечание к тесту:"),
+             QRect(kMargin, kDescriptionLabelTop, kInnerWidth, kRowHeight))
+        ->setBuddy(cMemoDescription_);
 
     addSectionLine("cShapeFootnote", kFootnoteLineTop);
     addNote("cLabelFootnote",
@@ -116,8 +123,8 @@ void TfrmSettingsTest::createControls() {
 void TfrmSettingsTest::addNumberRow(int row, const char* labelName, const QString& label,
                                     QLineEdit*& box, const char* boxName, int maxLength,
                                     const char* hintName, const QString& hint) {
-    addLabel(labelName, label, labelRect(row));
     box = addLineEdit(boxName, boxRect(row, kBoxLeft, kNumberWidth), maxLength);
+    addLabel(labelName, label, labelRect(row))->setBuddy(box);
     box->setToolTip(hint);
     addLabel(hintName, hint, restOfRow(row, kBoxLeft + kNumberWidth + kHintGap));
 }

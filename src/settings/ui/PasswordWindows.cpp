@@ -88,8 +88,10 @@ TPasswordPrompt::TPasswordPrompt(const QString& objectName, const QString& topTe
                                  QWidget* parent)
     : QDialog(parent), store_(store), prompts_(prompts) {
     setUpWindow(this, objectName, QStringLiteral("Ввод пароля"), kPromptSize);
-    addLabel(this, "cLabelTop", topText, kPromptTopText);
+    QLabel* top = addLabel(this, "cLabelTop", topText, kPromptTopText);
     cEditPassword_ = addField(this, "cEditPassword", kPromptField);
+    // Assistive technology names a field by the label it is the buddy of.
+    top->setBuddy(cEditPassword_);
     connect(cEditPassword_, &QLineEdit::returnPressed, this, &TPasswordPrompt::done);
     connect(addPictureButton(this, theme.folder(), "done", "cImageDone", kPromptDone),
             &TPictureButton::clicked, this, &TPasswordPrompt::done);
@@ -175,12 +177,13 @@ TPasswordSettingWindow::TPasswordSettingWindow(const QString& objectName, const 
 
 QLineEdit* TPasswordSettingWindow::addPasswordField(const char* objectName, const char* captionName,
                                                     const QString& caption, int top) {
-    addLabel(this, captionName, caption,
-             QRect(kMargin, top + (kFieldHeight - kCaptionHeight) / 2, kFieldCaptionWidth,
-                   kCaptionHeight));
+    QLabel* label = addLabel(this, captionName, caption,
+                             QRect(kMargin, top + (kFieldHeight - kCaptionHeight) / 2,
+                                   kFieldCaptionWidth, kCaptionHeight));
     QLineEdit* field =
         addField(this, objectName,
                  QRect(kFieldLeft, top, kSettingWidth - kFieldLeft - kMargin, kFieldHeight));
+    label->setBuddy(field);
     connect(field, &QLineEdit::returnPressed, this, &TPasswordSettingWindow::done);
     fields_.append(field);
     return field;

@@ -146,6 +146,8 @@ void TfrmStart::createNameControls() {
     cEditUserName_->setObjectName(QStringLiteral("cEditUserName"));
     cEditUserName_->setGeometry(128, 168, 185, 21);
     SetThemeRole(cEditUserName_, ThemeRole::TextBox);
+    // Assistive technology names the field by its caption.
+    caption->setBuddy(cEditUserName_);
     cEditUserName_->installEventFilter(this);
     connect(cEditUserName_, &QLineEdit::textChanged, this,
             [this](const QString& text) { context_.settings.UserName = ToCp1251(text); });
@@ -160,6 +162,7 @@ void TfrmStart::createNameControls() {
 void TfrmStart::createLibraryControls() {
     cListBoxTest_ = new QListWidget(this);
     cListBoxTest_->setObjectName(QStringLiteral("cListBoxTest"));
+    cListBoxTest_->setAccessibleName(QStringLiteral("Библиотека тестов"));
     cListBoxTest_->setGeometry(kLibraryArea);
     SetThemeRole(cListBoxTest_, ThemeRole::TextBox);
     cListBoxTest_->installEventFilter(this);
@@ -173,6 +176,7 @@ void TfrmStart::createLibraryControls() {
 
     cTreeViewTest_ = new QTreeWidget(this);
     cTreeViewTest_->setObjectName(QStringLiteral("cTreeViewTest"));
+    cTreeViewTest_->setAccessibleName(QStringLiteral("Библиотека тестов"));
     cTreeViewTest_->setGeometry(kLibraryArea);
     cTreeViewTest_->header()->hide();
     cTreeViewTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);

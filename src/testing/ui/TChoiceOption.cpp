@@ -3,11 +3,13 @@
 #include "testing/ui/FontFitting.h"
 #include "testing/ui/TClickLabel.h"
 #include "testing/ui/TestFrameHost.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QCursor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -33,15 +35,21 @@ bool pointerRestsOn(const QWidget& widget) {
 }  // namespace
 
 TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int number,
-                             QWidget* frame)
+                             int position, QWidget* frame)
     : QObject(frame),
       host_(host),
       pictureStem_(std::move(pictureStem)),
+      position_(position),
       picture_(makeLabel(frame, QStringLiteral("cImageAnswer%1").arg(number))),
       text_(makeLabel(frame, QStringLiteral("cLabelAnswer%1").arg(number))) {
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text_->setFont(QFont(QStringLiteral("Arial"), kFittedStartSize, QFont::Bold));
+    picture_->makeControl(pictureStem_ == QStringLiteral("radio") ? QAccessible::RadioButton
+                                                                  : QAccessible::CheckBox);
+    SetFocusRingPartner(picture_, text_);
+    // Space and a screen reader's action choose as a click does.
+    connect(picture_, &TClickLabel::activated, this, &TChoiceOption::clicked);
     connectLabel(picture_);
     connectLabel(text_);
     loadPictures();
@@ -74,6 +82,10 @@ void TChoiceOption::connectLabel(TClickLabel* label) {
 // double click as a press of its own, after the double click may have moved on to the next
 // question.
 bool TChoiceOption::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == picture_ &&
+        handleKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     const bool buttonDown =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (buttonDown && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -82,14 +94,50 @@ bool TChoiceOption::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool TChoiceOption::handleKey(const QKeyEvent& key) {
+    if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier) {
+        return false;
+    }
+    switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            emit stepRequested(-1);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            emit stepRequested(+1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TChoiceOption::FocusNeighbour(const QList<TChoiceOption*>& options, int direction) {
+    const auto focused = std::ranges::find_if(
+        options, [](const TChoiceOption* option) { return option->picture_->hasFocus(); });
+    if (focused == options.end()) {
+        return;
+    }
+    for (auto index = focused - options.begin() + direction; index >= 0 && index < options.size();
+         index += direction) {
+        if (options[index]->picture_->isVisible()) {
+            options[index]->picture_->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void TChoiceOption::show(const QByteArray& text) {
     text_->setText(LabelText(text));
+    picture_->setAccessibleName(
+        QStringLiteral("Вариант %1: %2").arg(QString::number(position_), text_->text()));
     picture_->show();
     text_->show();
 }
 
 void TChoiceOption::clear() {
     marked_ = false;
+    picture_->setChecked(false);
     pointerOver_ = false;
     pressedOnShownOption_ = false;
     text_->clear();
@@ -100,6 +148,7 @@ void TChoiceOption::clear() {
 
 void TChoiceOption::setMarked(bool marked) {
     marked_ = marked;
+    picture_->setChecked(marked);
     showState();
 }
 

@@ -71,6 +71,7 @@ TEntryBox::TEntryBox(TestFrameHost& host, const QString& number, QWidget* parent
     : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("cPanelInput") + number);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     for (size_t piece = 0; piece < framePictures_.size(); ++piece) {
         framePictures_[piece] =
             makeFramePicture(this, QStringLiteral("cImageInput%1%2").arg(number).arg(piece + 1));
@@ -280,6 +281,13 @@ void TEntryBox::mousePressEvent(QMouseEvent* event) {
     }
     QWidget::mousePressEvent(event);
 }
+
+void TEntryBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit pressed();
+}
+
+QString TEntryBox::accessibleValue() const { return cLabelInput_->text(); }
 
 void TEntryBox::enterEvent(QEnterEvent* event) {
     setHovered(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/AccessibleControl.h"
+
 #include <QByteArray>
 #include <QWidget>
 
@@ -29,7 +31,10 @@ std::optional<int> CursorFlashColour(int step);
 // One self-drawn entry box of the testing window: a panel framed by eight theme pictures,
 // the typed text and a flashing cursor. The box keeps the typed text apart from the label so
 // that a layout can type it again, and shrinks its font while the text would outgrow it.
-class TEntryBox : public QWidget {
+// The testing window hands it every key wherever the focus is; the focus only tells which
+// box the keyboard is in, and assistive technology hears of it as an editable text named
+// "Ответ" unless the frame names it.
+class TEntryBox : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
@@ -77,12 +82,20 @@ public:
     // Whether the mouse pointer rests on the box or its text.
     bool pointerInside() const;
 
+    // AccessibleControl
+    QAccessible::Role accessibleRole() const override { return QAccessible::EditableText; }
+    QString defaultAccessibleName() const override { return QStringLiteral("Ответ"); }
+    QString accessibleValue() const override;
+    void activate() override { emit pressed(); }
+
 signals:
+    // A click on the box, or the keyboard's focus arriving in it.
     void pressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -25,6 +25,7 @@ int halfOf(int extent) { return static_cast<int>(RoundHalfEven(extent / 2.0)); }
 
 TPicturePanel::TPicturePanel(const TTheme& theme, QWidget* parent) : QFrame(parent), theme_(theme) {
     setObjectName(QStringLiteral("cPanelImage"));
+    setAccessibleName(QStringLiteral("Рисунок"));
     setAutoFillBackground(true);
     // The panel takes every click itself, on the picture and on the placeholder alike.
     cPaintBox_ = new QLabel(this);

@@ -77,9 +77,11 @@ constexpr std::array<StepShades, kStepCount> kRowButtonSteps = {{
     {kKeep, 0},
 }};
 
-TClickLabel* makePictureButton(QWidget* parent, const char* objectName, const QSize& size) {
+TClickLabel* makePictureButton(QWidget* parent, const char* objectName, const QSize& size,
+                               const QString& spokenName) {
     auto* button = new TClickLabel(parent);
     button->setObjectName(QString::fromLatin1(objectName));
+    button->makeButton(spokenName);
     button->resize(size);
     button->hide();
     return button;
@@ -92,10 +94,14 @@ TcArrangeFrame::TcArrangeFrame(TestFrameHost& host, QWidget* parent)
     for (int row = 0; row < kMaxRows; ++row) {
         createRow(row);
     }
-    cImageUp_ = makePictureButton(this, "cImageUp", {kCommonButtonSide, kCommonButtonSide});
-    cImageDown_ = makePictureButton(this, "cImageDown", {kCommonButtonSide, kCommonButtonSide});
+    const QSize commonButton(kCommonButtonSide, kCommonButtonSide);
+    cImageUp_ = makePictureButton(this, "cImageUp", commonButton,
+                                  QStringLiteral("Переместить выбранную строку выше"));
+    cImageDown_ = makePictureButton(this, "cImageDown", commonButton,
+                                    QStringLiteral("Переместить выбранную строку ниже"));
     cImageLinkImage_ =
-        makePictureButton(this, "cImageLinkImage", {kLinkImageWidth, kLinkImageHeight});
+        makePictureButton(this, "cImageLinkImage", {kLinkImageWidth, kLinkImageHeight},
+                          QStringLiteral("Показать рисунок"));
     cImageLinkImage_->setCursor(Qt::PointingHandCursor);
     connect(cImageUp_, &TClickLabel::clicked, this, [this] { moveSelectedRow(-1); });
     connect(cImageDown_, &TClickLabel::clicked, this, [this] { moveSelectedRow(+1); });
@@ -114,6 +120,9 @@ void TcArrangeFrame::createRow(int row) {
     styleRowText(*shown.panel->textLabel());
     shown.panel->hide();
     connect(shown.panel, &TcRowPanel::pressed, this, [this, row] { selectRow(row); });
+    connect(shown.panel, &TcRowPanel::moveRequested, this, &TcArrangeFrame::moveSelectedRow);
+    connect(shown.panel, &TcRowPanel::stepRequested, this,
+            [this, row](int direction) { focusRow(row + direction); });
 
     shown.text = new QLabel(this);
     shown.text->setObjectName(QStringLiteral("cLabelAnswer%1").arg(row + 1));
@@ -122,6 +131,7 @@ void TcArrangeFrame::createRow(int row) {
 
     if (row > 0) {
         shown.up = new TcMoveArrow(host(), QStringLiteral("cImageOrderUp%1").arg(row + 1), this);
+        shown.up->makeButton(QStringLiteral("Строка %1: переместить выше").arg(row + 1));
         shown.up->hide();
         connect(shown.up, &TClickLabel::clicked, this, [this, row] { arrowClicked(row, -1); });
     }
@@ -130,6 +140,7 @@ void TcArrangeFrame::createRow(int row) {
             new TcMoveArrow(host(), QStringLiteral("cImageOrderDown%1").arg(row + 1), this);
         // The first row has nothing above it: its down arrow takes the whole row.
         shown.down->setStem(row == 0 ? QStringLiteral("downsingle_s") : QStringLiteral("down_s"));
+        shown.down->makeButton(QStringLiteral("Строка %1: переместить ниже").arg(row + 1));
         shown.down->hide();
         connect(shown.down, &TClickLabel::clicked, this, [this, row] { arrowClicked(row, +1); });
     }
@@ -357,6 +368,7 @@ void TcArrangeFrame::setShade(int row, int shade) {
     shown.shade = shade;
     if (form_ == Form::CommonButtons) {
         shown.panel->setFill(shadeColour(shade));
+        shown.panel->setPicked(shade == 1);
         return;
     }
     // A row text is see-through at rest and opaque while it carries a shade.
@@ -393,7 +405,17 @@ void TcArrangeFrame::moveSelectedRow(int direction) {
     }
     const int destination = *selected + direction;
     if (destination >= 0 && destination < rowCount_) {
+        // The keyboard stays with the text it moves.
+        if (rows_[*selected].panel->hasFocus()) {
+            focusRow(destination);
+        }
         startExchange(*selected, destination);
+    }
+}
+
+void TcArrangeFrame::focusRow(int row) {
+    if (row >= 0 && row < rowCount_) {
+        rows_[row].panel->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -402,11 +424,25 @@ void TcArrangeFrame::arrowClicked(int row, int direction) {
     if (exchange_ || destination < 0 || destination >= rowCount_) {
         return;
     }
-    // The pointer follows the text, so that clicking again moves the same text further.
-    if (const TcMoveArrow* arrow = arrowTowards(destination, direction)) {
-        QCursor::setPos(arrow->mapToGlobal(arrow->rect().center()));
+    // The pointer follows the text, so that clicking again moves the same text further; the
+    // keyboard focus does so in its stead when the arrow was pressed with the keyboard.
+    if (TcMoveArrow* arrow = arrowTowards(destination, direction)) {
+        if (arrowHasFocus(row, direction)) {
+            arrow->setFocus(Qt::TabFocusReason);
+        } else {
+            QCursor::setPos(arrow->mapToGlobal(arrow->rect().center()));
+        }
     }
     startExchange(row, destination);
+}
+
+void TcArrangeFrame::pairRowWith(int row, const QLabel& fixedPart) {
+    rows_[row].panel->setSpokenPair(&fixedPart);
+}
+
+bool TcArrangeFrame::arrowHasFocus(int row, int direction) const {
+    const TcMoveArrow* arrow = direction < 0 ? rows_[row].up : rows_[row].down;
+    return arrow != nullptr && arrow->hasFocus();
 }
 
 TcMoveArrow* TcArrangeFrame::arrowTowards(int row, int direction) const {

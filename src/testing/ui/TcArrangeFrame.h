@@ -68,6 +68,9 @@ protected:
     // The answers' fixed font size, within sizes a label can show.
     int staticAnswerSize() const;
 
+    // Row `row` (from 0) is spoken with the fixed part beside it.
+    void pairRowWith(int row, const QLabel& fixedPart);
+
     // Every text of the rows: bold Arial 16, wrapped, centred vertically, shown as written.
     static void styleRowText(QLabel& label);
 
@@ -110,7 +113,9 @@ private:
     void selectRow(int row);
     std::optional<int> selectedRow() const;
     void moveSelectedRow(int direction);
+    void focusRow(int row);
     void arrowClicked(int row, int direction);
+    bool arrowHasFocus(int row, int direction) const;
     TcMoveArrow* arrowTowards(int row, int direction) const;
     void startExchange(int from, int to);
     void takeTexts();

@@ -41,14 +41,22 @@ TcFrameFact::TcFrameFact(TestFrameHost& host, QWidget* parent) : TcQuestionFrame
     connect(&host.theme(), &TTheme::applied, this, &TcFrameFact::colourNote);
 
     for (const Statement statement : {FalseStatement, TrueStatement}) {
-        auto* option = new TChoiceOption(host, QStringLiteral("check"), statement, this);
+        // Spoken in the order they stand: the true statement first.
+        const int position = statement == TrueStatement ? 1 : 2;
+        auto* option = new TChoiceOption(host, QStringLiteral("check"), statement, position, this);
         options_[statement] = option;
         connect(option, &TChoiceOption::clicked, this, [this, statement] { choose(statement); });
+        connect(option, &TChoiceOption::stepRequested, this, [this](int direction) {
+            TChoiceOption::FocusNeighbour({options_[TrueStatement], options_[FalseStatement]},
+                                          direction);
+        });
         connect(option, &TChoiceOption::doubleClicked, this, [this, statement] {
             choose(statement);
             this->host().submitAnswer();
         });
     }
+    // The keyboard meets the options in the order they stand.
+    setTabOrder(options_[TrueStatement]->picture(), options_[FalseStatement]->picture());
 }
 
 void TcFrameFact::prepare(const FrameQuestion& question) {

@@ -41,6 +41,7 @@ TcFrameMatch::TcFrameMatch(TestFrameHost& host, QWidget* parent) : TcArrangeFram
         styleRowText(*variant);
         variant->hide();
         variants_[row] = variant;
+        pairRowWith(row, *variant);
 
         auto* equals = new QLabel(this);
         equals->setObjectName(QStringLiteral("cImageEqual%1").arg(row + 1));

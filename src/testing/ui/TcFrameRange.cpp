@@ -58,6 +58,9 @@ void TcFrameRange::prepare(const FrameQuestion& question) {
     const quint32 colour = host().theme().values().Colors.AnswerFontColor;
     showCaption(*captions_[0], params.fromCaption, colour);
     showCaption(*captions_[1], params.toCaption, colour);
+    for (size_t box = 0; box < boxes_.size(); ++box) {
+        boxes_[box]->setAccessibleName(QStringLiteral("Ответ, ") + captions_[box]->text());
+    }
     finishEntry(question);
 }
 
@@ -85,9 +88,14 @@ void TcFrameRange::activate(size_t box) {
     if (box == active_) {
         return;
     }
+    const bool keyboardInBoxes = activeBox().hasFocus();
     activeBox().hideCursor();
     active_ = box;
     activeBox().showCursor();
+    // Tab between the boxes takes the keyboard's focus along.
+    if (keyboardInBoxes) {
+        activeBox().setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TcFrameRange::applyAnswerFontSize(int pointSize) {

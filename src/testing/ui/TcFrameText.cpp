@@ -67,9 +67,11 @@ QFrame* makeLine(QWidget* parent) {
     return line;
 }
 
-TClickLabel* makeSizeButton(QWidget* parent, const char* objectName, int left) {
+TClickLabel* makeSizeButton(QWidget* parent, const char* objectName, int left,
+                            const QString& spokenName) {
     auto* button = new TClickLabel(parent);
     button->setObjectName(QString::fromLatin1(objectName));
+    button->makeButton(spokenName);
     button->setGeometry(left, kHeaderTop, kSizeButtonSide, kSizeButtonSide);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -103,11 +105,16 @@ TcFrameText::TcFrameText(const ThemeFolder& folder, const TTheme& theme, AppSett
     setViewersEnabled(false);
     applyFontSizeSetting();
     layoutControls();
+    // A closed frame lies behind the question frames; hidden, its controls stay out of the
+    // keyboard's and assistive technology's way too.
+    hide();
 }
 
 void TcFrameText::buildHeader(const ThemeFolder& folder) {
-    cImageFontSizePlus_ = makeSizeButton(this, "cImageFontSizePlus", kPlusLeft);
-    cImageFontSizeMinus_ = makeSizeButton(this, "cImageFontSizeMinus", kMinusLeft);
+    cImageFontSizePlus_ =
+        makeSizeButton(this, "cImageFontSizePlus", kPlusLeft, QStringLiteral("Крупнее шрифт"));
+    cImageFontSizeMinus_ =
+        makeSizeButton(this, "cImageFontSizeMinus", kMinusLeft, QStringLiteral("Мельче шрифт"));
     const auto showSizePictures = [this, &folder] {
         cImageFontSizePlus_->setPixmap(folder.picture(QStringLiteral("fsizeplus.png")));
         cImageFontSizeMinus_->setPixmap(folder.picture(QStringLiteral("fsizeminus.png")));
@@ -134,6 +141,7 @@ void TcFrameText::buildHeader(const ThemeFolder& folder) {
 void TcFrameText::buildViewers() {
     cRichEditText_ = new QPlainTextEdit(this);
     cRichEditText_->setObjectName(QStringLiteral("cRichEditText"));
+    cRichEditText_->setAccessibleName(QStringLiteral("Прикреплённый текст"));
     cRichEditText_->setReadOnly(true);
     cRichEditText_->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
     cRichEditText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -145,6 +153,7 @@ void TcFrameText::buildViewers() {
 
     cHTMLViewerText_ = new TLocalTextBrowser(this);
     cHTMLViewerText_->setObjectName(QStringLiteral("cHTMLViewerText"));
+    cHTMLViewerText_->setAccessibleName(QStringLiteral("Прикреплённый текст"));
     cHTMLViewerText_->setFont(QFont(QStringLiteral("Arial"), 10));
     cHTMLViewerText_->document()->setDocumentMargin(kTextMargin);
     cHTMLViewerText_->hide();
@@ -190,6 +199,7 @@ void TcFrameText::closeText() {
     open_ = false;
     setViewersEnabled(false);
     lower();
+    hide();
     update();
     saveSettings_();
     emit closed();

@@ -34,10 +34,13 @@ TcOptionFrame::TcOptionFrame(TestFrameHost& host, const QString& pictureStem,
                              DoubleClickAction doubleClick, QWidget* parent)
     : TcQuestionFrame(host, parent) {
     for (int row = 0; row < kMaxAnswers; ++row) {
-        auto* option = new TChoiceOption(host, pictureStem, row + 1, this);
+        auto* option = new TChoiceOption(host, pictureStem, row + 1, row + 1, this);
         option->text()->setWordWrap(true);
         options_[row] = option;
         connect(option, &TChoiceOption::clicked, this, [this, row] { optionClicked(row); });
+        connect(option, &TChoiceOption::stepRequested, this, [this](int direction) {
+            TChoiceOption::FocusNeighbour({options_.begin(), options_.end()}, direction);
+        });
         if (doubleClick == DoubleClickAction::Submit) {
             connect(option, &TChoiceOption::doubleClicked, this, [this, row] {
                 optionClicked(row);

@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "testing/ui/TClickLabel.h"
+#include "widgets/KeyboardFocus.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
@@ -23,9 +24,10 @@ constexpr int kPictureTop = 16;
 constexpr int kTabGapBelowPicture = 8;
 constexpr int kProgressHeight = 6;
 
-TClickLabel* makeTab(QWidget* parent, const char* objectName) {
+TClickLabel* makeTab(QWidget* parent, const char* objectName, const QString& spokenName) {
     auto* tab = new TClickLabel(parent);
     tab->setObjectName(QString::fromLatin1(objectName));
+    tab->makeButton(spokenName);
     tab->resize(kTabWidth, kTabHeight);
     tab->setCursor(Qt::PointingHandCursor);
     tab->hide();
@@ -62,8 +64,8 @@ void PaintFrameBackground(QPainter& painter, const QRect& area, const TTheme& th
 TcQuestionFrame::TcQuestionFrame(TestFrameHost& host, QWidget* parent)
     : QWidget(parent), host_(host) {
     resize(kDesignWidth, kDesignHeight);
-    cImageLinkText_ = makeTab(this, "cImageLinkText");
-    cImageLinkFile_ = makeTab(this, "cImageLinkFile");
+    cImageLinkText_ = makeTab(this, "cImageLinkText", QStringLiteral("Прикреплённый текст"));
+    cImageLinkFile_ = makeTab(this, "cImageLinkFile", QStringLiteral("Прикреплённый файл"));
     connect(cImageLinkText_, &TClickLabel::clicked, this, [this] { host_.ShowAttachedText(); });
     connect(cImageLinkFile_, &TClickLabel::clicked, this, [this] { host_.OpenAttachedFile(); });
     const auto showTabPictures = [this] {
@@ -94,6 +96,9 @@ const AppSettings& TcQuestionFrame::settings() const { return host_.settings(); 
 
 void TcQuestionFrame::setActive(bool active) {
     active_ = active;
+    // An inactive frame lies behind the active one; hidden, the controls of an earlier
+    // question stay out of the keyboard's and assistive technology's way.
+    setVisible(active);
     update();
 }
 
@@ -120,6 +125,8 @@ void TcQuestionFrame::placeTabs(const AttachmentTabs& tabs, TabPlacement placeme
     cImageLinkFile_->move(left, showText ? top + step : top);
     cImageLinkText_->setVisible(showText);
     cImageLinkFile_->setVisible(showFile);
+    // The keyboard meets the answer's controls first, the tabs at the right edge after them.
+    MoveToEndOfTabOrder(*this, {cImageLinkText_, cImageLinkFile_});
     cImageLinkText_->raise();
     cImageLinkFile_->raise();
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/ThemeFolder.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,8 +42,9 @@ QRect partRect(int part, const QSize& size) {
 }  // namespace
 
 TcRowPanel::TcRowPanel(const ThemeFolder& folder, int row, QWidget* parent)
-    : QWidget(parent), folder_(folder) {
+    : QWidget(parent), folder_(folder), row_(row) {
     setObjectName(QStringLiteral("cPanelOrder%1").arg(row));
+    setFocusPolicy(Qt::TabFocus);
     for (int part = 1; part <= kPartCount; ++part) {
         auto* picture = new QLabel(this);
         picture->setObjectName(QStringLiteral("cImageOrder%1n%2").arg(row).arg(part));
@@ -113,6 +115,49 @@ void TcRowPanel::mousePressEvent(QMouseEvent* event) {
     }
     event->accept();
     emit pressed();
+}
+
+void TcRowPanel::setPicked(bool picked) {
+    if (picked_ != picked) {
+        picked_ = picked;
+        ReportSelectedChange(this);
+    }
+}
+
+QString TcRowPanel::defaultAccessibleName() const {
+    const QString name = QStringLiteral("Строка %1: %2").arg(QString::number(row_), text_->text());
+    if (spokenPair_ == nullptr || spokenPair_->text().isEmpty()) {
+        return name;
+    }
+    return name + QStringLiteral(" = ") + spokenPair_->text();
+}
+
+void TcRowPanel::addAccessibleState(QAccessible::State& state) const {
+    state.selectable = true;
+    state.selected = picked_;
+}
+
+void TcRowPanel::keyPressEvent(QKeyEvent* event) {
+    if (IsActivationKey(*event)) {
+        activate();
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) ||
+        (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int direction = key == Qt::Key_Up ? -1 : +1;
+    if (modifiers == Qt::ControlModifier && !picked_) {
+        activate();
+    }
+    if (picked_) {
+        emit moveRequested(direction);
+    } else {
+        emit stepRequested(direction);
+    }
 }
 
 void TcRowPanel::enterEvent(QEnterEvent* event) {

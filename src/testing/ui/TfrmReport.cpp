@@ -82,6 +82,7 @@ void TfrmReport::createControls(ThemeFolder& folder) {
 
     cHTMLViewerReport_ = new TLocalTextBrowser(this);
     cHTMLViewerReport_->setObjectName(QStringLiteral("cHTMLViewerReport"));
+    cHTMLViewerReport_->setAccessibleName(QStringLiteral("Отчет"));
     cHTMLViewerReport_->setTextInteractionFlags(Qt::NoTextInteraction);
     cHTMLViewerReport_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cHTMLViewerReport_->document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));

@@ -20,6 +20,9 @@
 #include "testing/ui/TcFrameSingle.h"
 #include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcFrameToolTip.h"
+#include "widgets/AccessibleControl.h"
+#include "widgets/FocusRing.h"
+#include "widgets/KeyboardFocus.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PromptService.h"
 #include "widgets/Theme.h"
@@ -143,6 +146,7 @@ void TfrmTest::createControls() {
     cFrameToolTip_ = new TcFrameToolTip(folder_, this);
     cFrameToolTip_->setObjectName(QStringLiteral("cFrameToolTip"));
     cFrameToolTip_->hide();
+    MoveToEndOfTabOrder(*this, {cImageAnswer_, cImagePrompt_, cImageAgain_, cImageExit_});
 }
 
 void TfrmTest::createHeader() {
@@ -168,6 +172,10 @@ void TfrmTest::createHeader() {
     cLabelNumTrue_ = makeLabel(this, "cLabelNumTrue", QString(), right);
     cLabelTimeElapsed_ = makeLabel(this, "cLabelTimeElapsed", QString(), right);
     cLabelTimeRemain_ = makeLabel(this, "cLabelTimeRemain", QString(), right);
+    SetSpokenCaption(cLabelNumQuestion_, QStringLiteral("Вопрос"));
+    SetSpokenCaption(cLabelNumTrue_, QStringLiteral("Верных ответов"));
+    SetSpokenCaption(cLabelTimeElapsed_, QStringLiteral("Прошло времени"));
+    SetSpokenCaption(cLabelTimeRemain_, QStringLiteral("Осталось времени"));
     cImageResult_ = new QLabel(this);
     cImageResult_->setObjectName(QStringLiteral("cImageResult"));
     cImageResult_->resize(kResultPicture);
@@ -255,6 +263,9 @@ void TfrmTest::recolour() {
 void TfrmTest::showOutcomePicture(int picture) {
     cImageResult_->setPixmap(folder_.picture(QStringLiteral("result%1.png").arg(picture),
                                              theme_.values().TransparentResult));
+    cImageResult_->setAccessibleName(picture == kResultRight   ? QStringLiteral("Верно")
+                                     : picture == kResultWrong ? QStringLiteral("Неверно")
+                                                               : QString());
 }
 
 void TfrmTest::layoutControls() {
@@ -422,6 +433,11 @@ void TfrmTest::ShowNextQuestion() {
 }
 
 void TfrmTest::showQuestion(int index) {
+    // The keyboard goes on with the new question, wherever it was in the last one.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keyboardInQuestion = KeyboardInUse(*this) && focused != nullptr &&
+                                    isAncestorOf(focused) && focused != cImageAgain_ &&
+                                    focused != cImageExit_;
     const QuestionRow& row = context_.testSlots[0].Questions.at(index);
     setProgress(ProgressWidth(width(), shownCount_, QuestionCount()));
     cLabelNumQuestion_->setText(
@@ -441,6 +457,9 @@ void TfrmTest::showQuestion(int index) {
     fitQuestionFont();
     ++shownCount_;
     cImageAnswer_->setEnabled(false);
+    if (keyboardInQuestion) {
+        FocusFirstControl(*frameOf(currentKind_));
+    }
 }
 
 void TfrmTest::showQuestionPicture(const QuestionRow& row) {
@@ -897,6 +916,13 @@ bool TfrmTest::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Tab leaves the entry boxes, which take Tab as typed text.
+    const bool controlTab = key->modifiers().testFlag(Qt::ControlModifier) &&
+                            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+    if (controlTab && !cFrameDescription_->isStartScreen()) {
+        focusNextPrevChild(key->key() == Qt::Key_Tab);
+        return true;
+    }
     return handleKey(key->key(), key->text()) || QWidget::eventFilter(watched, event);
 }
 
@@ -912,7 +938,9 @@ bool TfrmTest::handleKey(int key, const QString& text) {
         return cFrameDescription_->startFromKey();
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (cImageAnswer_->isEnabled()) {
+        if (AccessibleControl* button = FocusedButton(*this)) {
+            button->activate();
+        } else if (cImageAnswer_->isEnabled()) {
             submitAnswer();
         }
         return true;

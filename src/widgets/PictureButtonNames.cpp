@@ -1,0 +1,73 @@
+#include "widgets/PictureButtonNames.h"
+
+#include <QHash>
+
+namespace quilmar {
+
+QString PictureButtonName(const QString& pictureName) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("start"), QStringLiteral("Начать тестирование")},
+        {QStringLiteral("options"), QStringLiteral("Настройки")},
+        {QStringLiteral("help"), QStringLiteral("Справка")},
+        {QStringLiteral("about"), QStringLiteral("О программе")},
+        {QStringLiteral("exit"), QStringLiteral("Выход")},
+        {QStringLiteral("exit_s"), QStringLiteral("Выход")},
+        {QStringLiteral("cross"), QStringLiteral("Очистить")},
+        {QStringLiteral("crossgray"), QStringLiteral("Закрыть")},
+        {QStringLiteral("preferences"), QStringLiteral("Общие настройки")},
+        {QStringLiteral("changepass"), QStringLiteral("Сменить пароль")},
+        {QStringLiteral("changeskin"), QStringLiteral("Выбор темы")},
+        {QStringLiteral("testedit"), QStringLiteral("Простой редактор тестов")},
+        {QStringLiteral("testedittext"), QStringLiteral("Текстовый редактор тестов")},
+        {QStringLiteral("testsort"), QStringLiteral("Сортировщик вопросов")},
+        {QStringLiteral("close"), QStringLiteral("Закрыть")},
+        {QStringLiteral("done"), QStringLiteral("Готово")},
+        {QStringLiteral("done_s"), QStringLiteral("Готово")},
+        {QStringLiteral("cancel"), QStringLiteral("Отмена")},
+        {QStringLiteral("cansel_s"), QStringLiteral("Отмена")},
+        {QStringLiteral("browse_m"), QStringLiteral("Обзор")},
+        {QStringLiteral("browsetext_m"), QStringLiteral("Обзор")},
+        {QStringLiteral("answer"), QStringLiteral("Ответить")},
+        {QStringLiteral("prompt"), QStringLiteral("Подсказка")},
+        {QStringLiteral("again"), QStringLiteral("Начать заново")},
+        {QStringLiteral("break"), QStringLiteral("Прервать")},
+        {QStringLiteral("crosstip"), QStringLiteral("Закрыть подсказку")},
+        {QStringLiteral("canceltext"), QStringLiteral("Закрыть текст")},
+        {QStringLiteral("again_s"), QStringLiteral("Ещё раз")},
+        {QStringLiteral("reportsave_s"), QStringLiteral("Сохранить отчет")},
+        {QStringLiteral("reportprint_s"), QStringLiteral("Печать отчета")},
+        {QStringLiteral("reportcopy_s"), QStringLiteral("Копировать отчет")},
+        {QStringLiteral("cancelheader_s"), QStringLiteral("Закрыть")},
+        {QStringLiteral("cancelwhite"), QStringLiteral("Закрыть справку")},
+        {QStringLiteral("editnew_s"), QStringLiteral("Новый тест")},
+        {QStringLiteral("editnewtest_s"), QStringLiteral("Новый тест")},
+        {QStringLiteral("editopen_s"), QStringLiteral("Открыть тест")},
+        {QStringLiteral("editopentest_s"), QStringLiteral("Открыть тест")},
+        {QStringLiteral("editsave_s"), QStringLiteral("Сохранить тест")},
+        {QStringLiteral("editsavetest_s"), QStringLiteral("Сохранить тест")},
+        {QStringLiteral("editcansel_s"), QStringLiteral("Закрыть редактор")},
+        {QStringLiteral("editsettingstest_s"), QStringLiteral("Параметры теста")},
+        {QStringLiteral("editsettingsquest_s"), QStringLiteral("Параметры вопроса")},
+        {QStringLiteral("editsettings_s"), QStringLiteral("Параметры теста")},
+        {QStringLiteral("editadd_s"), QStringLiteral("Добавить вопрос")},
+        {QStringLiteral("editaccept_s"), QStringLiteral("Принять изменения вопроса")},
+        {QStringLiteral("editrem_s"), QStringLiteral("Удалить вопрос")},
+        {QStringLiteral("editclear_s"), QStringLiteral("Новый вопрос")},
+        {QStringLiteral("editup_s"), QStringLiteral("Переместить вопрос выше")},
+        {QStringLiteral("editdown_s"), QStringLiteral("Переместить вопрос ниже")},
+        {QStringLiteral("newsingle"), QStringLiteral("Единичный выбор")},
+        {QStringLiteral("newmultiple"), QStringLiteral("Множественный выбор")},
+        {QStringLiteral("newinput"), QStringLiteral("Ручной ввод")},
+        {QStringLiteral("newrange"), QStringLiteral("Диапазон")},
+        {QStringLiteral("newbelong"), QStringLiteral("Интервал")},
+        {QStringLiteral("neworder"), QStringLiteral("Последовательность")},
+        {QStringLiteral("newmatch"), QStringLiteral("Сопоставление")},
+        {QStringLiteral("newfact"), QStringLiteral("Истинность")},
+        {QStringLiteral("sortingahead_s"), QStringLiteral("Перенести вопросы в правый тест")},
+        {QStringLiteral("sortingaback_s"), QStringLiteral("Перенести вопросы в левый тест")},
+        {QStringLiteral("sortingrem_s"), QStringLiteral("Удалить вопросы")},
+    };
+    return names.value(pictureName);
+}
+
+}  // namespace quilmar
