@@ -38,6 +38,7 @@ struct ResultLog {
     int percent = 0;
     int elapsedSeconds = 0;
     QByteArray markText;  // "0" to "12", "Зачёт", "Незачёт"; empty when no mark was given
+    int interruptions = 0;  // how often the run was resumed after the program stopped
     QList<LoggedAnswer> answers;
 };
 

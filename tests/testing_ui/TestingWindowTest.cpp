@@ -5,22 +5,28 @@
 #include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
+#include "content/PackedTest.h"
 #include "content/TextTestFile.h"
 #include "exchange/GiftFormat.h"
 #include "protocol/MonitorMessage.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
+#include "support/RunAnswers.h"
 #include "support/TgaFiles.h"
 #include "testing/ReportDocument.h"
+#include "testing/RunJournal.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -950,6 +956,307 @@ TEST_F(EightKindsTest, AnImportedGiftBankOfEveryKindCanBeAnsweredRight) {
     submit();
     EXPECT_TRUE(window_.RunFinished());
     EXPECT_EQ(window_.answerChecker().RightCount(), 6);
+}
+
+}  // namespace
+}  // namespace quilmar
+
+namespace quilmar {
+namespace {
+
+// Runs stopped without warning and taken up again by the program started anew.
+class ResumeTest : public TestingWindowTest {
+protected:
+    void SetUp() override {
+        TestingWindowTest::SetUp();
+        context_.settings.RandomQuestion = true;
+        context_.settings.RandomAnswer = true;
+        context_.settings.True = true;
+    }
+
+    // The program started again after the first one stopped: nothing loaded, windows of its
+    // own, and a draw that would give another order than the first one's.
+    TfrmTest& restarted() {
+        context_.container.close();
+        context_.loadedFileKind = LoadedFileKind::None;
+        context_.testSlots[0].ClearSlot();
+        restarted_ = std::make_unique<TfrmTest>(
+            context_, folder_, theme_, prompts_, navigator_,
+            [next = qint64{1}](qint64 bound) mutable { return next++ % (bound + 1); });
+        return *restarted_;
+    }
+
+    QString journalPath() const {
+        return RunJournalPath(context_.CurrentTestPath, context_.settings.UserName);
+    }
+
+    std::optional<RunJournal> journal() const { return LoadRunJournal(journalPath()).journal; }
+
+    static void answerAll(TfrmTest& window, bool right) {
+        test::RunAnswerer answerer(window);
+        while (!window.RunFinished()) {
+            answerer.answer(right);
+        }
+    }
+
+    std::unique_ptr<TfrmTest> restarted_;
+};
+
+struct ResumeCase {
+    const char* name;
+    const char* mode;
+    bool description;
+};
+
+class ResumeModesTest : public ResumeTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Yes takes the run up at the question on screen with everything it had: the order, the
+// arrangement of its answers, the counts and report entries, the attempts and the clock; the
+// run then ends with the figures the answers give and says it was interrupted.
+TEST_P(ResumeModesTest, YesGoesOnWhereTheRunStopped) {
+    const ResumeCase& c = GetParam();
+    context_.settings.TestType = c.mode;
+    std::vector<const char16_t*> lines(kEightKinds);
+    if (c.description) {
+        lines.insert(lines.begin() + 1, u"Description=Прочтите");
+    }
+    QByteArrayList markup;
+    for (const char16_t* line : lines) {
+        markup.append(Cp1251(line));
+    }
+    const QString path = testFile(QStringLiteral("test.qlm"));
+    ASSERT_TRUE(WriteFileAtomically(path, EncipherTextTest(markup)));
+    context_.CurrentTestPath = path;
+    context_.CurrentTestDir = programDir_.path() + u'/';
+    window_.StartRun();
+    if (c.description) {
+        EXPECT_FALSE(journal()) << "the start screen is no question to go on from";
+        press(Qt::Key_A, QStringLiteral("a"));
+    }
+    test::RunAnswerer answerer(window_);
+    answerer.answer(true);
+    answerer.answer(false);  // an exam moves on, a verification keeps the question
+    for (int tick = 0; tick < 12; ++tick) {
+        window_.onTimerTimeTest();
+    }
+    const int index = window_.CurrentQuestionIndex();
+    const int shown = window_.ShownCount();
+    const CheckingState checking = window_.answerChecker().checkingState();
+    const QByteArrayList answers = window_.answerChecker().displayedAnswers();
+    const std::optional<RunJournal> stopped = journal();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->ElapsedSeconds, 10) << "the clock is saved every ten seconds";
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    const qsizetype promptsBefore = prompts_.shown().size();
+    again.StartRun();
+    ASSERT_EQ(prompts_.shown().size(), promptsBefore + 1);
+    const test::RecordedPrompt& question = prompts_.shown().last();
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(stopped->SavedAtMsecs);
+    EXPECT_EQ(question.text, QStringLiteral("Тестирование по тесту \"Все виды\" было прервано на "
+                                            "вопросе %1 из 8 (%2, %3). Продолжить с того же места?")
+                                 .arg(shown)
+                                 .arg(saved.toString(u"dd.MM.yyyy"), saved.toString(u"hh:mm:ss")));
+    EXPECT_EQ(question.icon, PromptIcon::Warning);
+    EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+
+    EXPECT_EQ(again.CurrentQuestionIndex(), index);
+    EXPECT_EQ(again.ShownCount(), shown);
+    EXPECT_EQ(again.answerChecker().checkingState(), checking);
+    EXPECT_EQ(again.answerChecker().displayedAnswers(), answers);
+    EXPECT_EQ(again.ElapsedSeconds(), 10);
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("cLabelNumQuestion"))->text(),
+              QStringLiteral("%1 из 8").arg(shown));
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("cLabelNumTrue"))->text(),
+              QString::number(checking.RightCount));
+
+    answerAll(again, true);
+    again.onTimerResult();
+    ASSERT_FALSE(navigator_.shown.isEmpty());
+    const RunFigures& figures = navigator_.shown.last().figures;
+    // The wrong answer counts in an exam; in a verification its question counts for nothing.
+    EXPECT_EQ(figures.rightCount, 7);
+    EXPECT_EQ(figures.interruptions, 1);
+    EXPECT_EQ(figures.reportTextLines.mid(0, checking.ReportTextLines.size()),
+              checking.ReportTextLines);
+    EXPECT_FALSE(QFile::exists(journalPath())) << "the result window ends the journal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResumeModesTest,
+                         ::testing::Values(ResumeCase{"exam", "exam", false},
+                                           ResumeCase{"verification", "verification", false},
+                                           ResumeCase{"examWithDescription", "exam", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResumeTest, NoStartsAfreshWithoutTheOldJournal) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::No});
+    again.StartRun();
+    EXPECT_EQ(again.ShownCount(), 1);
+    EXPECT_EQ(again.answerChecker().RightCount(), 0);
+    const std::optional<RunJournal> fresh = journal();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->FinishedQuestions, 0);
+    EXPECT_EQ(fresh->Interruptions, 0);
+}
+
+// A journal that cannot continue the run being started goes, with a word to the test taker
+// where there is something to tell, and the run starts afresh.
+TEST_F(ResumeTest, AJournalThatCannotContinueTheRunIsRemoved) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<PromptIcon> icon;
+        QString text;
+    } cases[] = {
+        {"the test was edited",
+         [this] {
+             writeTest({u"[Все виды]", u"{Q}Другой вопрос", u"{A}a", u"b"});
+         },
+         PromptIcon::Information,
+         QStringLiteral("Тест \"Все виды\" изменён после того, как тестирование по нему было "
+                        "прервано. Прерванное тестирование нельзя продолжить, оно начнётся "
+                        "сначала.")},
+        {"the journal was edited",
+         [this] {
+             QFile file(journalPath());
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(file.size() - 3);
+             file.write("AAA");
+         },
+         PromptIcon::Warning,
+         QStringLiteral("Журнал тестирования повреждён или изменён. Прерванное тестирование "
+                        "нельзя продолжить, оно начнётся сначала.")},
+        {"the journal was cut short", [this] { ASSERT_TRUE(QFile::resize(journalPath(), 90)); },
+         PromptIcon::Warning,
+         QStringLiteral("Журнал тестирования повреждён или изменён. Прерванное тестирование "
+                        "нельзя продолжить, оно начнётся сначала.")},
+        {"the run was in the other mode", [this] { context_.settings.TestType = "verification"; },
+         std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        context_.settings.TestType = "exam";
+        writeTest(kEightKinds);
+        window_.StartRun();
+        test::RunAnswerer(window_).answer(true);
+        ASSERT_TRUE(journal()) << c.what;
+        c.change();
+        TfrmTest& again = restarted();
+        prompts_.scriptAnswers({PromptAnswer::Yes});
+        const qsizetype promptsBefore = prompts_.shown().size();
+        again.StartRun();
+        ASSERT_EQ(prompts_.shown().size(), promptsBefore + (c.icon ? 1 : 0)) << c.what;
+        if (c.icon) {
+            EXPECT_EQ(prompts_.shown().last().icon, *c.icon) << c.what;
+            EXPECT_EQ(prompts_.shown().last().text, c.text) << c.what;
+        }
+        EXPECT_EQ(again.ShownCount(), 1) << c.what;
+        EXPECT_EQ(again.answerChecker().RightCount(), 0) << c.what;
+        ASSERT_TRUE(journal()) << c.what;
+        EXPECT_EQ(journal()->Interruptions, 0) << c.what;
+        again.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+}
+
+// The journal lasts from the first question to the result; a deliberate abort or a restart
+// is no interruption.
+TEST_F(ResumeTest, TheResultAnAbortAndARestartEndTheJournal) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    EXPECT_TRUE(QFile::exists(journalPath()));
+    answerAll(window_, true);
+    EXPECT_TRUE(journal()) << "stopped before the result window, the run ends on its return";
+    EXPECT_EQ(journal()->FinishedQuestions, 8);
+    window_.onTimerResult();
+    EXPECT_FALSE(QFile::exists(journalPath()));
+
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    window_.restartRun();
+    ASSERT_TRUE(journal());
+    EXPECT_EQ(journal()->FinishedQuestions, 0) << "the restarted run is not offered to go on";
+    EXPECT_EQ(prompts_.shownTexts().last(), QStringLiteral("Начать тестирование сначала?"));
+
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.abortRun();
+    EXPECT_FALSE(QFile::exists(journalPath()));
+}
+
+TEST_F(ResumeTest, WithResumingOffNoJournalIsWrittenOrOffered) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const QByteArray kept = ReadWholeFile(journalPath(), 1 << 20).bytes.value_or("");
+    context_.settings.ResumeRun = false;
+    TfrmTest& again = restarted();
+    const qsizetype promptsBefore = prompts_.shown().size();
+    again.StartRun();
+    EXPECT_EQ(prompts_.shown().size(), promptsBefore);
+    EXPECT_EQ(again.ShownCount(), 1);
+    test::RunAnswerer(again).answer(true);
+    EXPECT_EQ(ReadWholeFile(journalPath(), 1 << 20).bytes.value_or(""), kept);
+    QFile::remove(journalPath());
+    test::RunAnswerer(again).answer(true);
+    EXPECT_FALSE(QFile::exists(journalPath()));
+}
+
+// A full disk or a data folder that cannot be written: one warning, and the run goes on.
+TEST_F(ResumeTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
+    writeTest(kEightKinds);
+    const QString dataFolder = QFileInfo(journalPath()).absolutePath();
+    QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+    QDir(dataFolder).removeRecursively();
+    ASSERT_TRUE(WriteFileAtomically(dataFolder, "a file where the folder would be"));
+    window_.StartRun();
+    answerAll(window_, true);
+    window_.onTimerResult();
+    QFile::remove(dataFolder);
+    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.shownTexts().join('\n').toStdString();
+    EXPECT_EQ(prompts_.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts_.shown()[0].text.startsWith(
+        QStringLiteral("Не удалось сохранить журнал тестирования: ")));
+    ASSERT_FALSE(navigator_.shown.isEmpty());
+    EXPECT_EQ(navigator_.shown.last().figures.rightCount, 8);
+}
+
+// Attachments of a packed test live in the temporary folder, which every start empties: the
+// question taken up again has its picture extracted anew.
+TEST_F(ResumeTest, APackedTestsQuestionGetsItsPictureAgain) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QList<PackedQuestion> questions;
+    for (const char* name : {"Один", "Два", "Три"}) {
+        questions.append(
+            {{"{Q}" + ToCp1251(QString::fromUtf8(name)), "{P}pic.png", "{A}a", "b"}, png});
+    }
+    const std::optional<QByteArray> file = WritePackedTest(Cp1251(u"[Упакованный]"), {}, questions);
+    ASSERT_TRUE(file);
+    const QString path = testFile(QStringLiteral("packed.pqm"));
+    ASSERT_TRUE(WriteFileAtomically(path, *file));
+    context_.CurrentTestPath = path;
+    context_.CurrentTestDir = programDir_.path() + u'/';
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const int index = window_.CurrentQuestionIndex();
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    EXPECT_EQ(again.CurrentQuestionIndex(), index);
+    again.show();
+    auto* panel = again.findChild<QWidget*>(QStringLiteral("cPanelImage"));
+    EXPECT_TRUE(panel->isVisibleTo(&again));
+    EXPECT_FALSE(again.findChild<QLabel*>(QStringLiteral("cLabelSupported"))->isVisibleTo(&again));
+    EXPECT_NEAR(panel->width(), 2 * panel->height(), 1);
 }
 
 }  // namespace
