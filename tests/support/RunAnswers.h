@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "testing/ui/TcArrangeFrame.h"
+#include "testing/ui/TcFrameRange.h"
 #include "testing/ui/TcQuestionFrame.h"
 #include "testing/ui/TfrmTest.h"
 
@@ -32,7 +33,9 @@ public:
                 tick(right);
                 break;
             case QuestionKind::Input:
-                type(right ? FromCp1251(checker.ExpectedAnswer()) : QStringLiteral("нет"));
+                erase();
+                type(right ? firstItem(FromCp1251(checker.ExpectedAnswer()))
+                           : QStringLiteral("нет"));
                 break;
             case QuestionKind::Range:
             case QuestionKind::Belong:
@@ -72,42 +75,68 @@ private:
         }
     }
 
+    // Ticks exactly the marked options, or for a wrong answer the marks with the first (and,
+    // when that leaves none, the second) flipped, whatever an earlier attempt left ticked.
     void tick(bool right) {
-        const QByteArray expected = window_.answerChecker().ExpectedAnswer();
-        for (qsizetype position = 0; position < expected.size(); ++position) {
-            if (expected[position] == '1') {
-                click(QStringLiteral("cLabelAnswer%1").arg(position + 1));
+        QByteArray wanted = window_.answerChecker().ExpectedAnswer();
+        if (!right) {
+            wanted[0] = wanted[0] == '1' ? '0' : '1';
+            if (!wanted.contains('1')) {
+                wanted[1] = '1';
             }
         }
-        // Flipping the first option and, when that leaves nothing ticked, the second.
-        if (!right) {
-            click(QStringLiteral("cLabelAnswer1"));
-            if (!window_.answerChecker().hasAnswer()) {
-                click(QStringLiteral("cLabelAnswer2"));
+        const QByteArray given = window_.answerChecker().GivenAnswer();
+        for (qsizetype position = 0; position < wanted.size(); ++position) {
+            if (position >= given.size() || given[position] != wanted[position]) {
+                click(QStringLiteral("cLabelAnswer%1").arg(position + 1));
             }
         }
     }
 
+    void press(int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&window_, &event);
+    }
+
     void type(const QString& text) {
         for (const QChar character : text) {
-            QKeyEvent event(QEvent::KeyPress,
-                            character == u'\t' ? int(Qt::Key_Tab) : int(Qt::Key_A), Qt::NoModifier,
-                            QString(character));
-            QApplication::sendEvent(&window_, &event);
+            press(character == u'\t' ? int(Qt::Key_Tab) : int(Qt::Key_A), QString(character));
         }
+    }
+
+    // Empties the entry that takes the keys: a second attempt starts from what the first typed.
+    void erase() {
+        for (int character = 0; character < 40; ++character) {
+            press(Qt::Key_Backspace, QStringLiteral("\b"));
+        }
+    }
+
+    // One of the right answers of a list ("Москва; Moscow"), or the one right answer; a list
+    // already shown in its display form ("<br>Москва<br>Moscow") gives its first item too.
+    static QString firstItem(QString expected) {
+        expected.replace(QStringLiteral("<br>"), QStringLiteral(";"));
+        const QStringList items = expected.split(u';', Qt::SkipEmptyParts);
+        return items.isEmpty() ? expected : items.first().trimmed();
     }
 
     // Ranges and intervals are written "low<>high": the bounds themselves are a right range
     // and a number inside the interval.
     void typeBounds(bool right) {
-        const QString expected = FromCp1251(window_.answerChecker().ExpectedAnswer());
+        const QString expected = firstItem(FromCp1251(window_.answerChecker().ExpectedAnswer()));
         const QString low = expected.section(QStringLiteral("<>"), 0, 0);
         const QString high = expected.section(QStringLiteral("<>"), 1, 1);
-        if (window_.answerChecker().kind() == QuestionKind::Range) {
-            type(low + u'\t' + high + (right ? QString() : QStringLiteral("1")));
-        } else {
+        if (window_.answerChecker().kind() != QuestionKind::Range) {
+            erase();
             type(right ? low : QStringLiteral("99999"));
+            return;
         }
+        if (static_cast<TcFrameRange&>(frame()).activeBoxIndex() == 1) {
+            type(QStringLiteral("\t"));
+        }
+        erase();
+        type(low + u'\t');
+        erase();
+        type(high + (right ? QString() : QStringLiteral("1")));
     }
 
     // The items of an order or match answer, each written after "<br>".
