@@ -9,15 +9,19 @@
 #include "content/TextTestFile.h"
 #include "exchange/GiftFormat.h"
 #include "protocol/MonitorMessage.h"
+#include "server/StationListener.h"
+#include "server/StationTable.h"
 #include "settings/AppContext.h"
 #include "support/RecordingPromptService.h"
 #include "support/RunAnswers.h"
+#include "support/Screenshots.h"
 #include "support/TgaFiles.h"
 #include "testing/ReportDocument.h"
 #include "testing/RunJournal.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcQuestionFrame.h"
+#include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
@@ -30,6 +34,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -37,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -1222,6 +1230,83 @@ TEST_F(ResumeTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
         QStringLiteral("Не удалось сохранить журнал тестирования: ")));
     ASSERT_FALSE(navigator_.shown.isEmpty());
     EXPECT_EQ(navigator_.shown.last().figures.rightCount, 8);
+}
+
+// The question as the running program asks it, with its buttons in Russian.
+TEST_F(ResumeTest, TheResumeQuestionIsAskedInAMessageBox) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    test::RunAnswerer(window_).answer(true);
+    restarted();
+    QTranslator translator;
+    InstallDialogTranslation(*qobject_cast<QApplication*>(QCoreApplication::instance()), translator);
+    QtPromptService programPrompts(context_.ProgramTitle);
+    TfrmTest again(context_, folder_, theme_, programPrompts, navigator_);
+    QString shownText;
+    QTimer::singleShot(0, [&shownText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quilmar 2"));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+        test::SaveScreenshot(*box, QStringLiteral("resume-question.png"));
+        box->button(QMessageBox::Yes)->click();
+    });
+    again.StartRun();
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_TRUE(shownText.startsWith(
+        QStringLiteral("Тестирование по тесту \"Все виды\" было прервано на вопросе 3 из 8 (")))
+        << shownText.toStdString();
+    EXPECT_EQ(again.ShownCount(), 3);
+    EXPECT_EQ(again.answerChecker().RightCount(), 2);
+}
+
+// The monitor server sees a resumed run as one run: the station's row, taken over again by
+// the new connection, shows the progress so far at once and ends with the final figures.
+TEST_F(ResumeTest, TheMonitorRowEndsAsIfTheRunNeverStopped) {
+    StationTable table;
+    TStationListener listener;
+    QObject::connect(&listener, &TStationListener::messageReceived,
+                     [&table](const QByteArray& message) { table.apply(message); });
+    ASSERT_TRUE(listener.listen(0));
+    context_.settings.UseNetMon = true;
+    context_.settings.NetMonServer = "127.0.0.1";
+    context_.settings.NetMonPort = listener.port();
+    const auto rowShows = [&table](int answered, int right) {
+        return QTest::qWaitFor(
+            [&] {
+                return table.rows().size() == 1 &&
+                       table.rows().front().cells[kColumnAnswered] ==
+                           QByteArray::number(answered) &&
+                       table.rows().front().cells[kColumnRight] == QByteArray::number(right);
+            },
+            5000);
+    };
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer answerer(window_);
+    for (bool right : {true, false, true}) {
+        answerer.answer(right);
+    }
+    ASSERT_TRUE(rowShows(3, 2));
+    // The program stops: its connection goes with it.
+    window_.EndRun(RunWindow::None, RunWindow::None, false);
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    ASSERT_EQ(again.ShownCount(), 4);
+    EXPECT_TRUE(rowShows(3, 2)) << "the new connection reports the progress so far";
+    answerAll(again, true);
+    ASSERT_TRUE(rowShows(8, 7));
+    StationTable uninterrupted;
+    uninterrupted.apply(ProgressMessage({StationId(), context_.settings.UserName,
+                                         Cp1251(u"Все виды"), again.ElapsedSeconds(), 8, 8, 7}));
+    ASSERT_EQ(table.rows().size(), 1);
+    EXPECT_EQ(table.rows().front().cells, uninterrupted.rows().front().cells);
+    EXPECT_TRUE(table.rows().front().finished);
 }
 
 // Attachments of a packed test live in the temporary folder, which every start empties: the
