@@ -1097,6 +1097,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResumeModesTest,
                                            ResumeCase{"examWithDescription", "exam", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The rows of an order question are shuffled whatever the settings: the question taken up
+// again shows them as they were, not as a new draw would.
+TEST_F(ResumeTest, TheQuestionOnScreenKeepsItsArrangement) {
+    writeTest({u"[Порядок]", u"{Q=order}Первый", u"1", u"2", u"3", u"4", u"5", u"{Q=order}Второй",
+               u"a", u"b", u"c", u"d", u"e"});
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const QByteArrayList shown = window_.answerChecker().displayedAnswers();
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    EXPECT_EQ(again.answerChecker().displayedAnswers(), shown);
+    EXPECT_EQ(again.answerChecker().GivenAnswer(), window_.answerChecker().GivenAnswer());
+}
+
 TEST_F(ResumeTest, NoStartsAfreshWithoutTheOldJournal) {
     writeTest(kEightKinds);
     window_.StartRun();

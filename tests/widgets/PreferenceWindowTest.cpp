@@ -315,6 +315,10 @@ TEST_F(PreferenceWindowTest, TheResumeOptionStandsOnTheTestingTabAndIsSaved) {
     EXPECT_TRUE(child(window_, "cTabTesting")->isAncestorOf(resume));
     QWidget* group = child(window_, "cGroupTestingMode");
     EXPECT_TRUE(group->rect().contains(resume->geometry())) << "the option leaves its group";
+    tabs()->setCurrentIndex(1);
+    QLabel* caption = resume->captionLabel();
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+        << "the caption is cut";
     EXPECT_LT(group->geometry().bottom(), child(window_, "cGroupOrder")->geometry().top());
     EXPECT_EQ(resume->tag(), -1);
 
