@@ -7,6 +7,7 @@
 #include "settings/RegistryFile.h"
 #include "settings/SettingsInstaller.h"
 #include "settings/SettingsStore.h"
+#include "support/EightKinds.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -24,34 +25,9 @@
 namespace quilmar {
 namespace {
 
-// A test with every kind, twice over, so that a run of it takes long enough for kills to land
-// on every stage of it.
-constexpr std::initializer_list<const char16_t*> kEveryKindTwice = {
-    u"[Все виды дважды]",
-    u"{Q}Один выбор",
-    u"a",
-    u"{A}b",
-    u"c",
-    u"{Q=multiple}Несколько",
-    u"{A}a",
-    u"b",
-    u"{A}c",
-    u"{Q=input}Ввод",
-    u"Ответ",
-    u"{Q=range}Диапазон",
-    u"5<>10",
-    u"{Q=belong}Интервал",
-    u"5<>10",
-    u"{Q=order}Порядок",
-    u"Первый",
-    u"Второй",
-    u"Третий",
-    u"{Q=match}Пары",
-    u"A=1",
-    u"B=2",
-    u"C=3",
-    u"{Q=fact}Утверждение",
-    u"true",
+// Each kind once more after the eight, some with their parameters, so that a run of the test
+// takes long enough for kills to land on every stage of it.
+constexpr std::initializer_list<const char16_t*> kEveryKindAgain = {
     u"{Q}Ещё выбор",
     u"{A}x",
     u"y",
@@ -87,8 +63,10 @@ protected:
                                 program.filePath("Skins")));
         ASSERT_TRUE(program.mkpath(QStringLiteral("Tests")));
         QByteArrayList markup;
-        for (const char16_t* line : kEveryKindTwice) {
-            markup.append(Cp1251(line));
+        for (const auto& lines : {test::kEightKinds, kEveryKindAgain}) {
+            for (const char16_t* line : lines) {
+                markup.append(Cp1251(line));
+            }
         }
         testPath_ = program.filePath(QStringLiteral("Tests/test.qlm"));
         ASSERT_TRUE(WriteFileAtomically(testPath_, EncipherTextTest(markup)));

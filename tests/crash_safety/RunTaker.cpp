@@ -5,14 +5,11 @@
 
 #include "RunTaker.h"
 
-#include "base/ProgramFolder.h"
 #include "settings/AppContext.h"
-#include "shell/StartUp.h"
-#include "shell/ui/ProgramWindows.h"
+#include "shell/ui/ProgramRun.h"
 #include "support/RunAnswers.h"
 #include "widgets/PromptService.h"
 #include "widgets/Theme.h"
-#include "widgets/ThemeFolder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -85,22 +82,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     UseProgramFont();
     test::AnsweringPrompts prompts;
-    const ProgramFolder programFolder = FindProgramFolder(QCoreApplication::applicationDirPath());
-    if (!programFolder.error.isEmpty()) {
-        return 1;
-    }
-    AppContext context(programFolder.path);
-    ThemeFolder themeFolder(context.ExeDir);
-    TTheme theme(themeFolder, prompts);
-    ProgramWindows windows(context, themeFolder, theme, prompts,
-                           [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
-    if (!LoadSettingsAndTheme(context, themeFolder, theme, prompts)) {
-        return 1;
-    }
-    windows.open(DispatchCommandLine(QCoreApplication::arguments()));
     bool ready = false;
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&ready] { test::takeStep(ready); });
     steps.start(test::kAnswerIntervalMs);
-    return QApplication::exec();
+    return RunProgram(prompts);
 }

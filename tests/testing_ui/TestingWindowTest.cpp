@@ -12,6 +12,7 @@
 #include "server/StationListener.h"
 #include "server/StationTable.h"
 #include "settings/AppContext.h"
+#include "support/EightKinds.h"
 #include "support/RecordingPromptService.h"
 #include "support/RunAnswers.h"
 #include "support/Screenshots.h"
@@ -35,8 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -54,6 +55,8 @@
 
 namespace quilmar {
 namespace {
+
+using test::kEightKinds;
 
 struct ShownWindow {
     RunWindow window;
@@ -783,30 +786,6 @@ TEST_F(TestingWindowTest, SavesScreenshotsOfTheRun) {
     save("test-fact.png");
 }
 
-constexpr std::initializer_list<const char16_t*> kEightKinds = {u"[Все виды]",
-                                                                u"{Q}Один выбор",
-                                                                u"a",
-                                                                u"{A}b",
-                                                                u"{Q=multiple}Несколько",
-                                                                u"{A}a",
-                                                                u"b",
-                                                                u"{A}c",
-                                                                u"{Q=input}Ввод",
-                                                                u"Ответ",
-                                                                u"{Q=range}Диапазон",
-                                                                u"5<>10",
-                                                                u"{Q=belong}Интервал",
-                                                                u"5<>10",
-                                                                u"{Q=order}Порядок",
-                                                                u"Первый",
-                                                                u"Второй",
-                                                                u"Третий",
-                                                                u"{Q=match}Пары",
-                                                                u"A=1",
-                                                                u"B=2",
-                                                                u"{Q=fact}Утверждение",
-                                                                u"true"};
-
 class EightKindsTest : public TestingWindowTest {
 protected:
     // Types into the entry frame on screen and submits with Enter, as the keyboard does.
@@ -1255,7 +1234,8 @@ TEST_F(ResumeTest, TheResumeQuestionIsAskedInAMessageBox) {
     test::RunAnswerer(window_).answer(true);
     restarted();
     QTranslator translator;
-    InstallDialogTranslation(*qobject_cast<QApplication*>(QCoreApplication::instance()), translator);
+    InstallDialogTranslation(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                             translator);
     QtPromptService programPrompts(context_.ProgramTitle);
     TfrmTest again(context_, folder_, theme_, programPrompts, navigator_);
     QString shownText;

@@ -882,9 +882,14 @@ void TfrmTest::beginChecking(const QList<int>& presentationOrder) {
     const QuestionRow& row = context_.testSlots[0].Questions.at(currentQuestionIndex_);
     // A question shown before the run was interrupted keeps its arrangement; the frames show
     // the answers in the order the checking is given.
-    QList<qint32>& arrangement = arrangements_[shownCount_];
-    if (arrangement.size() != presentationOrder.size()) {
-        arrangement = presentationOrder;
+    QList<int> arrangement = presentationOrder;
+    if (shownCount_ < arrangements_.size()) {
+        QList<qint32>& kept = arrangements_[shownCount_];
+        if (kept.size() == arrangement.size()) {
+            arrangement = kept;
+        } else {
+            kept = arrangement;
+        }
     }
     // Reports number a question by its place in the test file, not by its turn in the run.
     checker_.prepare(row, currentQuestionIndex_ + 1, arrangement, decorations_);
