@@ -38,13 +38,12 @@ QString ResumeQuestionText(const QByteArray& testName, const RunJournal& journal
     // A run stopped after its last answer, before the result, stopped on its last question.
     const int stoppedAt = std::min(journal.FinishedQuestions + 1, questions);
     const QDateTime saved = QDateTime::fromMSecsSinceEpoch(journal.SavedAtMsecs).toLocalTime();
+    // One pass over the text, so that a test name holding "%2" stays as it is.
     return QStringLiteral(
                "Тестирование по тесту %1 было прервано на вопросе %2 из %3 (%4, %5). "
                "Продолжить с того же места?")
-        .arg(quotedName(testName))
-        .arg(stoppedAt)
-        .arg(questions)
-        .arg(saved.toString(u"dd.MM.yyyy"), saved.toString(u"hh:mm:ss"));
+        .arg(quotedName(testName), QString::number(stoppedAt), QString::number(questions),
+             saved.toString(u"dd.MM.yyyy"), saved.toString(u"hh:mm:ss"));
 }
 
 void RunJournalKeeper::begin(const QString& path) {
