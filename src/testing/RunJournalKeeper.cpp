@@ -4,7 +4,9 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -31,6 +33,20 @@ std::optional<QByteArray> HashTestFile(const QString& path) {
         return std::nullopt;
     }
     return hash.result();
+}
+
+void RemoveJournalsOfMissingTests(const QString& folder) {
+    constexpr qsizetype kMaxLookedAt = 100;
+    const QDir journals(folder);
+    const QStringList names =
+        journals.entryList({QStringLiteral("run-*.journal")}, QDir::Files, QDir::Name);
+    for (const QString& name : names.first(std::min(names.size(), kMaxLookedAt))) {
+        const QString path = journals.filePath(name);
+        const JournalReadResult read = LoadRunJournal(path);
+        if (read.journal && !QFileInfo::exists(read.journal->TestPath)) {
+            QFile::remove(path);
+        }
+    }
 }
 
 QString ResumeQuestionText(const QByteArray& testName, const RunJournal& journal) {

@@ -37,6 +37,11 @@ struct ResumeCheck {
 // The SHA-256 of a test file's bytes, read in pieces; none when the file cannot be read.
 std::optional<QByteArray> HashTestFile(const QString& path);
 
+// Removes from the folder the journals of tests that no longer exist, which no run could
+// ever take up again; journals it cannot read are left to the run of their own test. At most
+// the first hundred journals are looked at.
+void RemoveJournalsOfMissingTests(const QString& folder);
+
 // The question that offers to resume the journal's run of the named test.
 QString ResumeQuestionText(const QByteArray& testName, const RunJournal& journal);
 

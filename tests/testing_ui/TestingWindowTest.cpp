@@ -1207,6 +1207,29 @@ TEST_F(ResumeTest, WithResumingOffNoJournalIsWrittenOrOffered) {
     EXPECT_FALSE(QFile::exists(journalPath()));
 }
 
+// A journal of a test that no longer exists can never be taken up: the next run of any test
+// removes it, and leaves those of tests that are still there.
+TEST_F(ResumeTest, JournalsOfTestsThatNoLongerExistAreRemoved) {
+    QStringList journals;
+    for (const char* name : {"gone.qlm", "kept.qlm"}) {
+        writeTest(kEightKinds);
+        const QString path = testFile(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::rename(context_.CurrentTestPath, path));
+        context_.CurrentTestPath = path;
+        context_.testSlots[0].ClearSlot();
+        window_.StartRun();
+        test::RunAnswerer(window_).answer(true);
+        journals.append(journalPath());
+        window_.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+    ASSERT_TRUE(QFile::remove(testFile(QStringLiteral("gone.qlm"))));
+    writeTest(kEightKinds);
+    window_.StartRun();
+    EXPECT_FALSE(QFile::exists(journals[0]));
+    EXPECT_TRUE(QFile::exists(journals[1]));
+    EXPECT_TRUE(QFile::exists(journalPath()));
+}
+
 // A full disk or a data folder that cannot be written: one warning, and the run goes on.
 TEST_F(ResumeTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
     writeTest(kEightKinds);

@@ -379,7 +379,9 @@ std::optional<RunJournal> TfrmTest::resumableRun() {
     }
     const QString testPath = QFileInfo(context_.CurrentTestPath).absoluteFilePath();
     const QByteArray& userName = context_.settings.UserName;
-    journal_.begin(RunJournalPath(testPath, userName));
+    const QString journalPath = RunJournalPath(testPath, userName);
+    RemoveJournalsOfMissingTests(QFileInfo(journalPath).absolutePath());
+    journal_.begin(journalPath);
     journalKept_ = true;
     const ResumeCheck check = journal_.check({testPath, testHash_, testName_, userName, mode(),
                                               originalQuestionCount_, QuestionCount()});
