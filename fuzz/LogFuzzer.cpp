@@ -37,7 +37,7 @@ bool sameLog(const ResultLog& a, const ResultLog& b) {
     if (a.testName != b.testName || a.userName != b.userName || a.rightCount != b.rightCount ||
         a.wrongCount != b.wrongCount || a.percent != b.percent ||
         a.elapsedSeconds != b.elapsedSeconds || a.markText != b.markText ||
-        a.answers.size() != b.answers.size()) {
+        a.interruptions != b.interruptions || a.answers.size() != b.answers.size()) {
         return false;
     }
     for (qsizetype i = 0; i < a.answers.size(); ++i) {

@@ -27,6 +27,8 @@ struct LogWords {
     QByteArray wrongCount = Cp1251(u"Неверных ответов: ");
     QByteArray percent = Cp1251(u"Процент верных: ");
     QByteArray elapsed = Cp1251(u"Затраченное время: ");
+    QByteArray interruptions = Cp1251(u"Тестирование прерывалось: ");
+    QByteArray interruptionsUnit = Cp1251(u" раз(а)");
     QByteArray preparedBy = Cp1251(u"Отчет подготовлен программой Quilmar v");
     QByteArray attempt = Cp1251(u"Попытка №");
     QByteArray rightOutcome = Cp1251(u"\t+ Верно: ");
@@ -172,11 +174,28 @@ private:
         log_.percent = *percent;
         log_.elapsedSeconds = *seconds;
         const auto markLine = current();
-        if (markLine && *markLine != tildeRule() && !markLine->isEmpty()) {
+        if (markLine && *markLine != tildeRule() && !markLine->isEmpty() &&
+            !markLine->startsWith(words().interruptions)) {
             log_.markText = pool_.text(markLine->sliced(markLine->lastIndexOf(' ') + 1));
             ++at_;
         }
-        return takeRule();
+        return readInterruptions() && takeRule();
+    }
+
+    // A resumed run says after its figures how often it was interrupted.
+    bool readInterruptions() {
+        const auto line = take(words().interruptions);
+        if (!line) {
+            return true;
+        }
+        const auto count = line->endsWith(words().interruptionsUnit)
+                               ? countNumber(line->chopped(words().interruptionsUnit.size()))
+                               : std::nullopt;
+        if (!count) {
+            return fail(QStringLiteral("ожидалось число прерываний"));
+        }
+        log_.interruptions = *count;
+        return true;
     }
 
     // Entries follow one another, each after an empty line, until the closing rule.

@@ -39,6 +39,7 @@ struct ResultLog {
     int percent = 0;
     int elapsedSeconds = 0;
     QByteArray markText;  // "0" to "12", "Зачёт", "Незачёт"; empty when no mark was given
+    int interruptions = 0;  // how often the run was resumed after the program stopped
     // Shared with every other log read through the same pool that holds the same entry.
     QList<std::shared_ptr<const LoggedAnswer>> answers;
 };

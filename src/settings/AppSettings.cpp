@@ -87,6 +87,7 @@ const QList<SettingDescriptor>& SettingDescriptors() {
         {"UseNetMon", 16, u"False", &AppSettings::UseNetMon},
         {"NetMonServer", 8, u"0.0.0.0", &AppSettings::NetMonServer},
         {"NetMonPort", 3, u"32980", &AppSettings::NetMonPort},
+        {"ResumeRun", 8, u"True", &AppSettings::ResumeRun, false},
     };
     return descriptors;
 }

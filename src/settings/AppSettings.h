@@ -63,6 +63,7 @@ struct AppSettings {
     bool UseNetMon = false;
     QByteArray NetMonServer;
     qint32 NetMonPort = 0;
+    bool ResumeRun = false;
 
     // The access password or one of the two markers below; read at start-up, written
     // only by the password windows.
@@ -84,15 +85,19 @@ using SettingField =
     std::variant<bool AppSettings::*, qint32 AppSettings::*, QByteArray AppSettings::*>;
 
 // One registry value: its name, the length of the fixed lead-in stored before its text,
-// the value the reader would assign when it is missing, and its field.
+// the value the reader would assign when it is missing, and its field. A value added after
+// the first 53 is not required: settings written before it existed lack it, and the program
+// must still start with them, so a missing one silently takes its fallback.
 struct SettingDescriptor {
     const char* name;
     int leadInLength;
     const char16_t* fallback;
     SettingField field;
+    bool required = true;
 };
 
-// The 53 values in the order in which they are read and written.
+// The 53 required values, then the later ones, in the order in which they are read and
+// written.
 const QList<SettingDescriptor>& SettingDescriptors();
 
 // The stored text of a field: "True"/"False", a decimal number, or the string itself.

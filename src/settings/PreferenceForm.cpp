@@ -33,6 +33,7 @@ constexpr CheckBoxBinding kCheckBoxes[] = {
     {Time, &AppSettings::Time},
     {True, &AppSettings::True},
     {Progress, &AppSettings::Progress},
+    {ResumeRun, &AppSettings::ResumeRun},
     {RandomQuestion, &AppSettings::RandomQuestion},
     {RandomAnswer, &AppSettings::RandomAnswer},
     {NoShowText, &AppSettings::NoShowText},

@@ -31,6 +31,7 @@ enum class PreferenceOption {
     Time,
     True,
     Progress,
+    ResumeRun,
     RandomQuestion,
     RandomAnswer,
     NoShowText,
@@ -43,7 +44,7 @@ enum class PreferenceOption {
     Log,
     UseNetMon,
 };
-inline constexpr std::size_t kPreferenceOptionCount = 27;
+inline constexpr std::size_t kPreferenceOptionCount = 28;
 
 // The text fields, in the order Done converts them.
 enum class PreferenceField {

@@ -18,7 +18,7 @@ struct InstallOutcome {
     QString error;  // why nothing was written
 };
 
-// Writes the Password value and all 53 settings at the values the reader falls back to,
+// Writes the Password value and all the settings at the values the reader falls back to,
 // the set-up step the program relies on (it never creates its settings itself).
 InstallOutcome InstallSettings(const RegistryFile& registry, InitialPassword password,
                                OverwritePolicy policy);

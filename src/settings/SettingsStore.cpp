@@ -127,7 +127,7 @@ SettingsLoadResult LoadSettings(const RegistryKeyValues& key, PromptService& pro
             prompts.showMessage(PromptIcon::Error, MalformedSettingMessage());
             break;
         }
-        anyMissing = anyMissing || outcome == ValueOutcome::Missing;
+        anyMissing = anyMissing || (outcome == ValueOutcome::Missing && descriptor.required);
     }
 
     if (anyMissing) {

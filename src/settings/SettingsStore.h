@@ -16,18 +16,19 @@ struct SettingsLoadResult {
     bool startupAborted = false;
 };
 
-// Reads the Password value and the 53 settings from the program's registry key; reports a
-// missing or malformed value with the coded messages, in the order the checks meet them.
+// Reads the Password value and the settings from the program's registry key; reports a
+// missing required value or a malformed one with the coded messages, in the order the checks
+// meet them.
 SettingsLoadResult LoadSettings(const RegistryKeyValues& key, PromptService& prompts);
 
-// The 53 settings in their stored form (enciphered, each behind its lead-in), in table
+// The settings in their stored form (enciphered, each behind its lead-in), in table
 // order. Without SaveName the name is not kept for the next run.
 QList<RegistryString> StoredSettingValues(const AppSettings& settings);
 
 // The Password value in its stored form (enciphered, no lead-in).
 RegistryString StoredPasswordValue(const QByteArray& password);
 
-// Writes all 53 settings, never the password. A failed write is silent for the user: the
+// Writes all the settings, never the password. A failed write is silent for the user: the
 // in-memory settings stay as they are, the result says whether the file changed and
 // errorText (when given) says why not.
 bool SaveSettings(const AppSettings& settings, const RegistryFile& registry,
@@ -51,7 +52,7 @@ bool IsPersonalSetting(const SettingDescriptor& descriptor);
 // taken only while the options keep names, the mode only while both modes are offered.
 void ApplyPersonalValues(const RegistryKeyValues& personalKey, AppSettings& settings);
 
-// Saves after use, silently: all 53 settings to the shared file as always; when that cannot
+// Saves after use, silently: all the settings to the shared file as always; when that cannot
 // be written, the personal values to the user's own file (its folder made when missing). A
 // personal file that exists is kept up to date even when the shared one is written, so that it
 // never brings an older value back. False when neither file took the values.

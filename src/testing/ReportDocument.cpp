@@ -42,7 +42,7 @@ QByteArray preparedByLine(const ReportInputs& inputs) {
 }
 
 // The counts, the percentage (with percentSuffix after it) and the time, then the mark line
-// when a mark was given.
+// when a mark was given and the interruptions of a resumed run.
 QByteArrayList figureLines(const ReportInputs& inputs, const QByteArray& percentSuffix) {
     QByteArrayList lines = {
         Cp1251(u"Верных ответов: ") + QByteArray::number(inputs.rightCount),
@@ -53,6 +53,9 @@ QByteArrayList figureLines(const ReportInputs& inputs, const QByteArray& percent
     };
     if (!inputs.markLine.isEmpty()) {
         lines.append(inputs.markLine);
+    }
+    if (inputs.interruptions > 0) {
+        lines.append(InterruptionLine(inputs.interruptions));
     }
     return lines;
 }
@@ -191,6 +194,11 @@ bool isForbiddenInFileName(char byte) { return QByteArrayView("\\/:*?\"<>|").con
 bool becomesUnderscore(char byte) { return byte == ' ' || byte == '.' || byte == ','; }
 
 }  // namespace
+
+QByteArray InterruptionLine(int interruptions) {
+    return Cp1251(u"Тестирование прерывалось: ") + QByteArray::number(interruptions) +
+           Cp1251(u" раз(а)");
+}
 
 QByteArrayList ReportLines(const ReportInputs& inputs, ReportForm form) {
     return form == ReportForm::Html ? htmlDocument(inputs) : textDocument(inputs);

@@ -17,7 +17,8 @@ struct ReportInputs {
     int questionCount = 0;
     int elapsedSeconds = 0;
     int percent = 0;
-    QByteArray markLine;  // see MarkLine; empty when no mark was given
+    QByteArray markLine;    // see MarkLine; empty when no mark was given
+    int interruptions = 0;  // how often the run was resumed after the program stopped
     QByteArray programVersion;
     QByteArray reportStamp;  // see ReportStamp
     QByteArray printStamp;   // see PrintStamp
@@ -26,6 +27,9 @@ struct ReportInputs {
 };
 
 enum class ReportForm { Html = 1, Text = 2 };
+
+// The line after the figures of a run that was resumed after the program stopped.
+QByteArray InterruptionLine(int interruptions);
 
 // The lines of the whole document; the text form is also the automatic log.
 QByteArrayList ReportLines(const ReportInputs& inputs, ReportForm form);

@@ -111,6 +111,32 @@ TEST(ResultLogTest, ALogWithoutNameOrMarkNamesNobodyAndGivesNoMark) {
     EXPECT_EQ(log.answers.size(), 10);
 }
 
+// A resumed run's log says after its figures how often the run was interrupted; that line is
+// neither taken for the mark nor in the way of the entries, with a mark or without one.
+TEST(ResultLogTest, TheInterruptionsOfAResumedRunAreReadAfterTheFigures) {
+    const QByteArray interrupted = Cp1251(u"Тестирование прерывалось: 3 раз(а)\r\n");
+    QByteArray withMark = goldenLog();
+    withMark.replace(Cp1251(u"Оценка: 2\r\n"), Cp1251(u"Оценка: 2\r\n") + interrupted);
+    QByteArray withoutMark = goldenLog();
+    withoutMark.replace(Cp1251(u"Оценка: 2\r\n"), interrupted);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* mark;
+    } cases[] = {{"with a mark", withMark, "2"}, {"without a mark", withoutMark, ""}};
+    for (const auto& c : cases) {
+        const ResultLog log = parsed(c.bytes);
+        EXPECT_EQ(log.interruptions, 3) << c.what;
+        EXPECT_EQ(log.markText, QByteArray(c.mark)) << c.what;
+        EXPECT_EQ(log.answers.size(), 10) << c.what;
+    }
+    EXPECT_EQ(parsed(goldenLog()).interruptions, 0);
+    QByteArray noCount = withMark;
+    noCount.replace(Cp1251(u": 3 раз(а)"), Cp1251(u": много"));
+    EXPECT_TRUE(refusalOf(noCount).contains(QStringLiteral("число прерываний")))
+        << refusalOf(noCount).toStdString();
+}
+
 // Every way a file can fail to be a whole log is refused with its reason, never read as a
 // shorter run (which would give wrong figures).
 TEST(ResultLogTest, FilesThatAreNoWholeLogAreRefusedWithTheirReason) {

@@ -171,7 +171,9 @@ check_program_starts() {
     for what in "start window" "test file"; do
         arguments=("$ROOT/usr/bin/quilmar")
         [ "$what" = "test file" ] && arguments+=("$sample")
-        env -u QUILMAR_REGISTRY QUILMAR_HOME="$HOME_DIR" xvfb-run -a -s "$SCREEN" \
+        # The run journal of a test taken goes to the user's data folder: here, the work folder.
+        env -u QUILMAR_REGISTRY QUILMAR_HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/data" \
+            xvfb-run -a -s "$SCREEN" \
             "$0" --run-until-painted "$WORK/start.log" "${arguments[@]}" ||
             { cat "$WORK/start.log" >&2; fail "the unpacked program did not paint its window for a $what"; }
     done

@@ -234,6 +234,7 @@ TEST_F(PreferenceFormTest, DoneCopiesEveryControlIntoTheSettings) {
                                           Time,
                                           True,
                                           Progress,
+                                          ResumeRun,
                                           RandomQuestion,
                                           RandomAnswer,
                                           NoShowText,
@@ -278,6 +279,7 @@ TEST_F(PreferenceFormTest, DoneCopiesEveryControlIntoTheSettings) {
     expected.Time = false;
     expected.True = false;
     expected.Progress = false;
+    expected.ResumeRun = false;
     expected.RandomQuestion = true;
     expected.RandomAnswer = true;
     expected.NoShowText = true;

@@ -265,19 +265,40 @@ TEST(SaveSettingsTest, FailureIsReportedOnlyToTheCaller) {
     EXPECT_FALSE(SaveSettings(FallbackSettings(), RegistryFile(folder.path("file/registry.reg"))));
 }
 
-TEST(SettingDescriptorsTest, TableHoldsFiftyThreeDistinctValues) {
+// The 53 values every installation has, then those added later, which older settings lack.
+TEST(SettingDescriptorsTest, TableHoldsFiftyThreeRequiredValuesBeforeTheLaterOnes) {
     const QList<SettingDescriptor>& descriptors = SettingDescriptors();
-    ASSERT_EQ(descriptors.size(), 53);
+    ASSERT_EQ(descriptors.size(), 54);
     EXPECT_STREQ(descriptors.first().name, "Skin");
-    EXPECT_STREQ(descriptors.last().name, "NetMonPort");
+    EXPECT_STREQ(descriptors.at(52).name, "NetMonPort");
+    EXPECT_STREQ(descriptors.last().name, "ResumeRun");
     QSet<QByteArray> names;
     for (const SettingDescriptor& descriptor : descriptors) {
         names.insert(descriptor.name);
         EXPECT_GE(descriptor.leadInLength, 3) << descriptor.name;
         EXPECT_LE(descriptor.leadInLength, 16) << descriptor.name;
+        EXPECT_EQ(descriptor.required, names.size() <= 53) << descriptor.name;
     }
-    EXPECT_EQ(names.size(), 53);
+    EXPECT_EQ(names.size(), 54);
     EXPECT_FALSE(names.contains(kPasswordValueName));
+}
+
+// Settings written before resuming interrupted runs existed still start the program, with
+// resuming allowed; a stored value is read as any other.
+TEST_F(LoadSettingsTest, SettingsWithoutALaterValueLoadWithItsFallback) {
+    RegistryKeyValues key = completeKey();
+    key.remove("ResumeRun");
+    SettingsLoadResult result = load(key);
+    EXPECT_FALSE(result.startupAborted);
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_TRUE(result.settings.ResumeRun);
+
+    storeText(key, "ResumeRun", "False");
+    result = load(key);
+    EXPECT_FALSE(result.startupAborted);
+    EXPECT_FALSE(result.settings.ResumeRun);
+    storeText(key, "ResumeRun", "maybe");
+    EXPECT_TRUE(load(key).startupAborted);
 }
 
 }  // namespace

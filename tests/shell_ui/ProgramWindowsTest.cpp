@@ -7,10 +7,14 @@
 #include "authoring/ui/TfrmEditAutomatic.h"
 #include "authoring/ui/TfrmEditSorting.h"
 #include "base/Cp1251.h"
+#include "base/FileIo.h"
+#include "content/TextTestFile.h"
 #include "settings/AppContext.h"
 #include "support/Controls.h"
+#include "support/EightKinds.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingPromptService.h"
+#include "support/RunAnswers.h"
 #include "support/TempFolder.h"
 #include "testing/QuestionPicture.h"
 #include "testing/ReportDocument.h"
@@ -732,6 +736,46 @@ TEST_F(SorterRoundTripTest, AMovedQuestionIsSavedAndTakenRight) {
     }
     EXPECT_TRUE(testWindow()->RunFinished());
     EXPECT_EQ(testWindow()->answerChecker().RightCount(), 4);
+}
+
+// A run started from the library and stopped goes on when the same test taker starts the same
+// test from the library again.
+TEST_F(ProgramWindowsTest, ARunStoppedIsTakenUpWhenStartedFromTheLibraryAgain) {
+    QByteArrayList markup;
+    for (const char16_t* line : test::kEightKinds) {
+        markup.append(Cp1251(line));
+    }
+    const QDir tests(QDir(exeDir_.path()).filePath(QStringLiteral("Tests")));
+    ASSERT_TRUE(tests.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(
+        WriteFileAtomically(tests.filePath(QStringLiteral("test.qlm")), EncipherTextTest(markup)));
+    context_.settings.ClassicList = true;
+    context_.settings.RandomQuestion = true;
+    windows_.open({});
+    auto* start = window<TfrmStart>("frmStart");
+    const auto startFromTheLibrary = [&] {
+        start->scanLibrary();
+        control<QLineEdit>("frmStart", "cEditUserName")->setText(QStringLiteral("Сидоров"));
+        start->startSelectedTest();
+    };
+    startFromTheLibrary();
+    TfrmTest* run = window<TfrmTest>("frmTest");
+    ASSERT_TRUE(run->isVisible());
+    test::RunAnswerer(*run).answer(true);
+    test::RunAnswerer(*run).answer(false);
+    const int index = run->CurrentQuestionIndex();
+    // The program stops: the test leaves memory, nothing ends the run.
+    run->EndRun(RunWindow::Start, RunWindow::None, true);
+
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    startFromTheLibrary();
+    ASSERT_TRUE(run->isVisible());
+    ASSERT_FALSE(prompts_.shownTexts().isEmpty());
+    EXPECT_TRUE(prompts_.shownTexts().last().startsWith(
+        QStringLiteral("Тестирование по тесту \"Все виды\" было прервано на вопросе 3 из 8")));
+    EXPECT_EQ(run->ShownCount(), 3);
+    EXPECT_EQ(run->CurrentQuestionIndex(), index);
+    EXPECT_EQ(run->answerChecker().RightCount(), 1);
 }
 
 TEST_F(ProgramWindowsTest, TheStartWindowWaitsForTheSorter) {

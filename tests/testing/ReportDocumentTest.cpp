@@ -198,6 +198,34 @@ TEST(ReportLinesTest, MarkLineTakesItsPlaceInEveryForm) {
     }
 }
 
+// A resumed run says how often it was interrupted, last among its figures, in the HTML and
+// text forms and on the first printed page; the line after which it stands differs with the mark.
+TEST(ReportLinesTest, InterruptionsFollowTheFiguresInEveryForm) {
+    const struct {
+        const char* what;
+        QByteArray markLine;
+        QByteArray lastFigure;
+    } cases[] = {
+        {"with a mark", Cp1251(u"Оценка: 4"), Cp1251(u"Оценка: 4")},
+        {"without a mark", QByteArray(), Cp1251(u"Затраченное время: ")},
+    };
+    const QByteArray line = Cp1251(u"Тестирование прерывалось: 2 раз(а)");
+    for (const auto& c : cases) {
+        ReportInputs inputs = sampleRun();
+        inputs.markLine = c.markLine;
+        inputs.interruptions = 2;
+        const QByteArrayList pageHeader =
+            SplitLines(PrintPageHeader(inputs, PageHeaderMode::Long, 1, 1));
+        EXPECT_EQ(readable(lineAfter(ReportLines(inputs, ReportForm::Html), "    " + c.lastFigure)),
+                  readable("    " + line + "<br>"))
+            << c.what;
+        EXPECT_EQ(readable(lineAfter(ReportLines(inputs, ReportForm::Text), c.lastFigure)),
+                  readable(line))
+            << c.what;
+        EXPECT_EQ(readable(lineAfter(pageHeader, c.lastFigure)), readable(line + "<br>")) << c.what;
+    }
+}
+
 TEST(ReportLinesTest, RunWithoutANameHasNoNameLineAnywhere) {
     const QByteArray nameCaption = Cp1251(u"Имя тестируемого");
     const ReportInputs inputs = withoutName();

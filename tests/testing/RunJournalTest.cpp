@@ -1,8 +1,12 @@
 #include "testing/RunJournal.h"
 
+#include "base/Cp1251.h"
+#include "testing/RunJournalKeeper.h"
+
 #include "base/FileIo.h"
 #include "support/SampleJournal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -230,6 +234,33 @@ TEST(RunJournalTest, AnEncoderReusedOverARunWritesWhatAFreshOneWrites) {
     const JournalReadResult read = DecodeRunJournal(encoder.encode(journal));
     ASSERT_TRUE(read.journal);
     EXPECT_EQ(*read.journal, journal);
+}
+
+// The question names the test as written, and the question that was on screen: a run stopped
+// after its last answer stopped on its last question.
+TEST(ResumeQuestionTest, NamesTheTestAndTheQuestionOnScreen) {
+    const struct {
+        const char* what;
+        QByteArray testName;
+        qint32 finished;
+        const char16_t* start;
+    } cases[] = {
+        {"on its second question", Cp1251(u"Физика"), 1,
+         u"Тестирование по тесту \"Физика\" было прервано на вопросе 2 из 3 ("},
+        {"after its last answer", Cp1251(u"Физика"), 3,
+         u"Тестирование по тесту \"Физика\" было прервано на вопросе 3 из 3 ("},
+        {"a name with placeholders", "%1 %2 %5", 0,
+         u"Тестирование по тесту \"%1 %2 %5\" было прервано на вопросе 1 из 3 ("},
+    };
+    RunJournal journal = test::SampleJournal();
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(journal.SavedAtMsecs);
+    for (const auto& c : cases) {
+        journal.FinishedQuestions = c.finished;
+        EXPECT_EQ(ResumeQuestionText(c.testName, journal),
+                  QString::fromUtf16(c.start) + saved.toString(u"dd.MM.yyyy, hh:mm:ss") +
+                      QStringLiteral("). Продолжить с того же места?"))
+            << c.what;
+    }
 }
 
 }  // namespace

@@ -5,34 +5,49 @@
 #include "authoring/SlotWriter.h"
 #include "base/Cp1251.h"
 #include "base/FileIo.h"
+#include "content/PackedTest.h"
 #include "content/TextTestFile.h"
 #include "exchange/GiftFormat.h"
 #include "protocol/MonitorMessage.h"
+#include "server/StationListener.h"
+#include "server/StationTable.h"
 #include "settings/AppContext.h"
+#include "support/EightKinds.h"
 #include "support/RecordingPromptService.h"
+#include "support/RunAnswers.h"
+#include "support/Screenshots.h"
 #include "support/TgaFiles.h"
 #include "testing/ReportDocument.h"
+#include "testing/RunJournal.h"
 #include "testing/ui/TRunResults.h"
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcQuestionFrame.h"
+#include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -42,6 +57,8 @@
 
 namespace quilmar {
 namespace {
+
+using test::kEightKinds;
 
 struct ShownWindow {
     RunWindow window;
@@ -771,30 +788,6 @@ TEST_F(TestingWindowTest, SavesScreenshotsOfTheRun) {
     save("test-fact.png");
 }
 
-constexpr std::initializer_list<const char16_t*> kEightKinds = {u"[Все виды]",
-                                                                u"{Q}Один выбор",
-                                                                u"a",
-                                                                u"{A}b",
-                                                                u"{Q=multiple}Несколько",
-                                                                u"{A}a",
-                                                                u"b",
-                                                                u"{A}c",
-                                                                u"{Q=input}Ввод",
-                                                                u"Ответ",
-                                                                u"{Q=range}Диапазон",
-                                                                u"5<>10",
-                                                                u"{Q=belong}Интервал",
-                                                                u"5<>10",
-                                                                u"{Q=order}Порядок",
-                                                                u"Первый",
-                                                                u"Второй",
-                                                                u"Третий",
-                                                                u"{Q=match}Пары",
-                                                                u"A=1",
-                                                                u"B=2",
-                                                                u"{Q=fact}Утверждение",
-                                                                u"true"};
-
 class EightKindsTest : public TestingWindowTest {
 protected:
     // Types into the entry frame on screen and submits with Enter, as the keyboard does.
@@ -1286,6 +1279,423 @@ TEST_F(KeyboardControlsTest, CtrlTabLeavesAnEntryBoxWhereTabIsTyped) {
     ASSERT_NE(focused, nullptr);
     EXPECT_FALSE(child<QWidget>("cFrameInput")->isAncestorOf(focused));
     EXPECT_EQ(window_.answerChecker().GivenAnswer(), "") << "Ctrl+Tab types nothing";
+}
+
+}  // namespace
+}  // namespace quilmar
+
+namespace quilmar {
+namespace {
+
+// Runs stopped without warning and taken up again by the program started anew.
+class ResumeTest : public TestingWindowTest {
+protected:
+    void SetUp() override {
+        TestingWindowTest::SetUp();
+        context_.settings.RandomQuestion = true;
+        context_.settings.RandomAnswer = true;
+        context_.settings.True = true;
+    }
+
+    // The program started again after the first one stopped: nothing loaded, windows of its
+    // own, and a draw that would give another order than the first one's.
+    TfrmTest& restarted() {
+        context_.container.close();
+        context_.loadedFileKind = LoadedFileKind::None;
+        context_.testSlots[0].ClearSlot();
+        restarted_ = std::make_unique<TfrmTest>(
+            context_, folder_, theme_, prompts_, navigator_,
+            [next = qint64{1}](qint64 bound) mutable { return next++ % (bound + 1); });
+        return *restarted_;
+    }
+
+    QString journalPath() const {
+        return RunJournalPath(context_.CurrentTestPath, context_.settings.UserName);
+    }
+
+    std::optional<RunJournal> journal() const { return LoadRunJournal(journalPath()).journal; }
+
+    static void answerAll(TfrmTest& window, bool right) {
+        test::RunAnswerer answerer(window);
+        while (!window.RunFinished()) {
+            answerer.answer(right);
+        }
+    }
+
+    std::unique_ptr<TfrmTest> restarted_;
+};
+
+struct ResumeCase {
+    const char* name;
+    const char* mode;
+    bool description;
+};
+
+class ResumeModesTest : public ResumeTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// Yes takes the run up at the question on screen with everything it had: the order, the
+// arrangement of its answers, the counts and report entries, the attempts and the clock; the
+// run then ends with the figures the answers give and says it was interrupted.
+TEST_P(ResumeModesTest, YesGoesOnWhereTheRunStopped) {
+    const ResumeCase& c = GetParam();
+    context_.settings.TestType = c.mode;
+    std::vector<const char16_t*> lines(kEightKinds);
+    if (c.description) {
+        lines.insert(lines.begin() + 1, u"Description=Прочтите");
+    }
+    QByteArrayList markup;
+    for (const char16_t* line : lines) {
+        markup.append(Cp1251(line));
+    }
+    const QString path = testFile(QStringLiteral("test.qlm"));
+    ASSERT_TRUE(WriteFileAtomically(path, EncipherTextTest(markup)));
+    context_.CurrentTestPath = path;
+    context_.CurrentTestDir = programDir_.path() + u'/';
+    window_.StartRun();
+    if (c.description) {
+        EXPECT_FALSE(journal()) << "the start screen is no question to go on from";
+        press(Qt::Key_A, QStringLiteral("a"));
+    }
+    test::RunAnswerer answerer(window_);
+    answerer.answer(true);
+    answerer.answer(false);  // an exam moves on, a verification keeps the question
+    for (int tick = 0; tick < 12; ++tick) {
+        window_.onTimerTimeTest();
+    }
+    const int index = window_.CurrentQuestionIndex();
+    const int shown = window_.ShownCount();
+    const CheckingState checking = window_.answerChecker().checkingState();
+    const QByteArrayList answers = window_.answerChecker().displayedAnswers();
+    const std::optional<RunJournal> stopped = journal();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->ElapsedSeconds, 10) << "the clock is saved every ten seconds";
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    const qsizetype promptsBefore = prompts_.shown().size();
+    again.StartRun();
+    ASSERT_EQ(prompts_.shown().size(), promptsBefore + 1);
+    const test::RecordedPrompt& question = prompts_.shown().last();
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(stopped->SavedAtMsecs);
+    EXPECT_EQ(question.text, QStringLiteral("Тестирование по тесту \"Все виды\" было прервано на "
+                                            "вопросе %1 из 8 (%2, %3). Продолжить с того же места?")
+                                 .arg(shown)
+                                 .arg(saved.toString(u"dd.MM.yyyy"), saved.toString(u"hh:mm:ss")));
+    EXPECT_EQ(question.icon, PromptIcon::Warning);
+    EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+
+    EXPECT_EQ(again.CurrentQuestionIndex(), index);
+    EXPECT_EQ(again.ShownCount(), shown);
+    EXPECT_EQ(again.answerChecker().checkingState(), checking);
+    EXPECT_EQ(again.answerChecker().displayedAnswers(), answers);
+    EXPECT_EQ(again.ElapsedSeconds(), 10);
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("cLabelNumQuestion"))->text(),
+              QStringLiteral("%1 из 8").arg(shown));
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("cLabelNumTrue"))->text(),
+              QString::number(checking.RightCount));
+
+    answerAll(again, true);
+    again.onTimerResult();
+    ASSERT_FALSE(navigator_.shown.isEmpty());
+    const RunFigures& figures = navigator_.shown.last().figures;
+    // The wrong answer counts in an exam; in a verification its question counts for nothing.
+    EXPECT_EQ(figures.rightCount, 7);
+    EXPECT_EQ(figures.interruptions, 1);
+    EXPECT_EQ(figures.reportTextLines.mid(0, checking.ReportTextLines.size()),
+              checking.ReportTextLines);
+    EXPECT_FALSE(QFile::exists(journalPath())) << "the result window ends the journal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResumeModesTest,
+                         ::testing::Values(ResumeCase{"exam", "exam", false},
+                                           ResumeCase{"verification", "verification", false},
+                                           ResumeCase{"examWithDescription", "exam", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rows of an order question are shuffled whatever the settings: the question taken up
+// again shows them as they were, not as a new draw would.
+TEST_F(ResumeTest, TheQuestionOnScreenKeepsItsArrangement) {
+    writeTest({u"[Порядок]", u"{Q=order}Первый", u"1", u"2", u"3", u"4", u"5", u"{Q=order}Второй",
+               u"a", u"b", u"c", u"d", u"e"});
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const QByteArrayList shown = window_.answerChecker().displayedAnswers();
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    EXPECT_EQ(again.answerChecker().displayedAnswers(), shown);
+    EXPECT_EQ(again.answerChecker().GivenAnswer(), window_.answerChecker().GivenAnswer());
+}
+
+TEST_F(ResumeTest, NoStartsAfreshWithoutTheOldJournal) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::No});
+    again.StartRun();
+    EXPECT_EQ(again.ShownCount(), 1);
+    EXPECT_EQ(again.answerChecker().RightCount(), 0);
+    const std::optional<RunJournal> fresh = journal();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->FinishedQuestions, 0);
+    EXPECT_EQ(fresh->Interruptions, 0);
+}
+
+// A journal that cannot continue the run being started goes, with a word to the test taker
+// where there is something to tell, and the run starts afresh.
+TEST_F(ResumeTest, AJournalThatCannotContinueTheRunIsRemoved) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<PromptIcon> icon;
+        QString text;
+    } cases[] = {
+        {"the test was edited",
+         [this] {
+             writeTest({u"[Все виды]", u"{Q}Другой вопрос", u"{A}a", u"b"});
+         },
+         PromptIcon::Information,
+         QStringLiteral("Тест \"Все виды\" изменён после того, как тестирование по нему было "
+                        "прервано. Прерванное тестирование нельзя продолжить, оно начнётся "
+                        "сначала.")},
+        {"the journal was edited",
+         [this] {
+             QFile file(journalPath());
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(file.size() - 3);
+             file.write("AAA");
+         },
+         PromptIcon::Warning,
+         QStringLiteral("Журнал тестирования повреждён или изменён. Прерванное тестирование "
+                        "нельзя продолжить, оно начнётся сначала.")},
+        {"the journal was cut short", [this] { ASSERT_TRUE(QFile::resize(journalPath(), 90)); },
+         PromptIcon::Warning,
+         QStringLiteral("Журнал тестирования повреждён или изменён. Прерванное тестирование "
+                        "нельзя продолжить, оно начнётся сначала.")},
+        {"the run was in the other mode", [this] { context_.settings.TestType = "verification"; },
+         std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        context_.settings.TestType = "exam";
+        writeTest(kEightKinds);
+        window_.StartRun();
+        test::RunAnswerer(window_).answer(true);
+        ASSERT_TRUE(journal()) << c.what;
+        c.change();
+        TfrmTest& again = restarted();
+        prompts_.scriptAnswers({PromptAnswer::Yes});
+        const qsizetype promptsBefore = prompts_.shown().size();
+        again.StartRun();
+        ASSERT_EQ(prompts_.shown().size(), promptsBefore + (c.icon ? 1 : 0)) << c.what;
+        if (c.icon) {
+            EXPECT_EQ(prompts_.shown().last().icon, *c.icon) << c.what;
+            EXPECT_EQ(prompts_.shown().last().text, c.text) << c.what;
+        }
+        EXPECT_EQ(again.ShownCount(), 1) << c.what;
+        EXPECT_EQ(again.answerChecker().RightCount(), 0) << c.what;
+        ASSERT_TRUE(journal()) << c.what;
+        EXPECT_EQ(journal()->Interruptions, 0) << c.what;
+        again.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+}
+
+// The journal lasts from the first question to the result; a deliberate abort or a restart
+// is no interruption.
+TEST_F(ResumeTest, TheResultAnAbortAndARestartEndTheJournal) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    EXPECT_TRUE(QFile::exists(journalPath()));
+    answerAll(window_, true);
+    EXPECT_TRUE(journal()) << "stopped before the result window, the run ends on its return";
+    EXPECT_EQ(journal()->FinishedQuestions, 8);
+    window_.onTimerResult();
+    EXPECT_FALSE(QFile::exists(journalPath()));
+
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    window_.restartRun();
+    ASSERT_TRUE(journal());
+    EXPECT_EQ(journal()->FinishedQuestions, 0) << "the restarted run is not offered to go on";
+    EXPECT_EQ(prompts_.shownTexts().last(), QStringLiteral("Начать тестирование сначала?"));
+
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    window_.abortRun();
+    EXPECT_FALSE(QFile::exists(journalPath()));
+}
+
+TEST_F(ResumeTest, WithResumingOffNoJournalIsWrittenOrOffered) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const QByteArray kept = ReadWholeFile(journalPath(), 1 << 20).bytes.value_or("");
+    context_.settings.ResumeRun = false;
+    TfrmTest& again = restarted();
+    const qsizetype promptsBefore = prompts_.shown().size();
+    again.StartRun();
+    EXPECT_EQ(prompts_.shown().size(), promptsBefore);
+    EXPECT_EQ(again.ShownCount(), 1);
+    test::RunAnswerer(again).answer(true);
+    EXPECT_EQ(ReadWholeFile(journalPath(), 1 << 20).bytes.value_or(""), kept);
+    QFile::remove(journalPath());
+    test::RunAnswerer(again).answer(true);
+    EXPECT_FALSE(QFile::exists(journalPath()));
+}
+
+// A journal of a test that no longer exists can never be taken up: the next run of any test
+// removes it, and leaves those of tests that are still there.
+TEST_F(ResumeTest, JournalsOfTestsThatNoLongerExistAreRemoved) {
+    QStringList journals;
+    for (const char* name : {"gone.qlm", "kept.qlm"}) {
+        writeTest(kEightKinds);
+        const QString path = testFile(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::rename(context_.CurrentTestPath, path));
+        context_.CurrentTestPath = path;
+        context_.testSlots[0].ClearSlot();
+        window_.StartRun();
+        test::RunAnswerer(window_).answer(true);
+        journals.append(journalPath());
+        window_.EndRun(RunWindow::None, RunWindow::None, true);
+    }
+    ASSERT_TRUE(QFile::remove(testFile(QStringLiteral("gone.qlm"))));
+    writeTest(kEightKinds);
+    window_.StartRun();
+    EXPECT_FALSE(QFile::exists(journals[0]));
+    EXPECT_TRUE(QFile::exists(journals[1]));
+    EXPECT_TRUE(QFile::exists(journalPath()));
+}
+
+// A full disk or a data folder that cannot be written: one warning, and the run goes on.
+TEST_F(ResumeTest, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
+    writeTest(kEightKinds);
+    const QString dataFolder = QFileInfo(journalPath()).absolutePath();
+    QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+    QDir(dataFolder).removeRecursively();
+    ASSERT_TRUE(WriteFileAtomically(dataFolder, "a file where the folder would be"));
+    window_.StartRun();
+    answerAll(window_, true);
+    window_.onTimerResult();
+    QFile::remove(dataFolder);
+    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.shownTexts().join('\n').toStdString();
+    EXPECT_EQ(prompts_.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts_.shown()[0].text.startsWith(
+        QStringLiteral("Не удалось сохранить журнал тестирования: ")));
+    ASSERT_FALSE(navigator_.shown.isEmpty());
+    EXPECT_EQ(navigator_.shown.last().figures.rightCount, 8);
+}
+
+// The question as the running program asks it, with its buttons in Russian.
+TEST_F(ResumeTest, TheResumeQuestionIsAskedInAMessageBox) {
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    test::RunAnswerer(window_).answer(true);
+    restarted();
+    QTranslator translator;
+    InstallDialogTranslation(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                             translator);
+    QtPromptService programPrompts(context_.ProgramTitle);
+    TfrmTest again(context_, folder_, theme_, programPrompts, navigator_);
+    QString shownText;
+    QTimer::singleShot(0, [&shownText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Quilmar 2"));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+        test::SaveScreenshot(*box, QStringLiteral("resume-question.png"));
+        box->button(QMessageBox::Yes)->click();
+    });
+    again.StartRun();
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_TRUE(shownText.startsWith(
+        QStringLiteral("Тестирование по тесту \"Все виды\" было прервано на вопросе 3 из 8 (")))
+        << shownText.toStdString();
+    EXPECT_EQ(again.ShownCount(), 3);
+    EXPECT_EQ(again.answerChecker().RightCount(), 2);
+}
+
+// The monitor server sees a resumed run as one run: the station's row, taken over again by
+// the new connection, shows the progress so far at once and ends with the final figures.
+TEST_F(ResumeTest, TheMonitorRowEndsAsIfTheRunNeverStopped) {
+    StationTable table;
+    TStationListener listener;
+    QObject::connect(&listener, &TStationListener::messageReceived,
+                     [&table](const QByteArray& message) { table.apply(message); });
+    ASSERT_TRUE(listener.listen(0));
+    context_.settings.UseNetMon = true;
+    context_.settings.NetMonServer = "127.0.0.1";
+    context_.settings.NetMonPort = listener.port();
+    const auto rowShows = [&table](int answered, int right) {
+        return QTest::qWaitFor(
+            [&] {
+                return table.rows().size() == 1 &&
+                       table.rows().front().cells[kColumnAnswered] ==
+                           QByteArray::number(answered) &&
+                       table.rows().front().cells[kColumnRight] == QByteArray::number(right);
+            },
+            5000);
+    };
+    writeTest(kEightKinds);
+    window_.StartRun();
+    test::RunAnswerer answerer(window_);
+    for (bool right : {true, false, true}) {
+        answerer.answer(right);
+    }
+    ASSERT_TRUE(rowShows(3, 2));
+    // The program stops: its connection goes with it.
+    window_.EndRun(RunWindow::None, RunWindow::None, false);
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    ASSERT_EQ(again.ShownCount(), 4);
+    EXPECT_TRUE(rowShows(3, 2)) << "the new connection reports the progress so far";
+    answerAll(again, true);
+    ASSERT_TRUE(rowShows(8, 7));
+    StationTable uninterrupted;
+    uninterrupted.apply(ProgressMessage({StationId(), context_.settings.UserName,
+                                         Cp1251(u"Все виды"), again.ElapsedSeconds(), 8, 8, 7}));
+    ASSERT_EQ(table.rows().size(), 1);
+    EXPECT_EQ(table.rows().front().cells, uninterrupted.rows().front().cells);
+    EXPECT_TRUE(table.rows().front().finished);
+}
+
+// Attachments of a packed test live in the temporary folder, which every start empties: the
+// question taken up again has its picture extracted anew.
+TEST_F(ResumeTest, APackedTestsQuestionGetsItsPictureAgain) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QList<PackedQuestion> questions;
+    for (const char* name : {"Один", "Два", "Три"}) {
+        questions.append(
+            {{"{Q}" + ToCp1251(QString::fromUtf8(name)), "{P}pic.png", "{A}a", "b"}, png});
+    }
+    const std::optional<QByteArray> file = WritePackedTest(Cp1251(u"[Упакованный]"), {}, questions);
+    ASSERT_TRUE(file);
+    const QString path = testFile(QStringLiteral("packed.pqm"));
+    ASSERT_TRUE(WriteFileAtomically(path, *file));
+    context_.CurrentTestPath = path;
+    context_.CurrentTestDir = programDir_.path() + u'/';
+    window_.StartRun();
+    test::RunAnswerer(window_).answer(true);
+    const int index = window_.CurrentQuestionIndex();
+
+    TfrmTest& again = restarted();
+    prompts_.scriptAnswers({PromptAnswer::Yes});
+    again.StartRun();
+    EXPECT_EQ(again.CurrentQuestionIndex(), index);
+    again.show();
+    auto* panel = again.findChild<QWidget*>(QStringLiteral("cPanelImage"));
+    EXPECT_TRUE(panel->isVisibleTo(&again));
+    EXPECT_FALSE(again.findChild<QLabel*>(QStringLiteral("cLabelSupported"))->isVisibleTo(&again));
+    EXPECT_NEAR(panel->width(), 2 * panel->height(), 1);
 }
 
 }  // namespace

@@ -327,6 +327,28 @@ TEST_F(PreferenceWindowTest, EnterOnTheWindowItselfMeansDone) {
     EXPECT_EQ(stored(), std::optional<AppSettings>(settings_));
 }
 
+// The option of resuming interrupted runs stands with the other testing-run options, on by
+// default, inside its group and clear of the group below it.
+TEST_F(PreferenceWindowTest, TheResumeOptionStandsOnTheTestingTabAndIsSaved) {
+    TPictureCheck* resume = option("cImageCheckResumeRun");
+    EXPECT_EQ(resume->caption(), QStringLiteral("Разрешать продолжение прерванного тестирования"));
+    EXPECT_TRUE(child(window_, "cTabTesting")->isAncestorOf(resume));
+    QWidget* group = child(window_, "cGroupTestingMode");
+    EXPECT_TRUE(group->rect().contains(resume->geometry())) << "the option leaves its group";
+    tabs()->setCurrentIndex(1);
+    QLabel* caption = resume->captionLabel();
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+        << "the caption is cut";
+    EXPECT_LT(group->geometry().bottom(), child(window_, "cGroupOrder")->geometry().top());
+    EXPECT_EQ(resume->tag(), -1);
+
+    click(resume->captionLabel());
+    press(&window_, Qt::Key_Enter);
+    EXPECT_FALSE(settings_.ResumeRun);
+    ASSERT_TRUE(stored().has_value());
+    EXPECT_FALSE(stored()->ResumeRun);
+}
+
 TEST_F(PreferenceWindowTest, SavesAScreenshotOfEachTab) {
     const QDir screenshots(QString::fromUtf8(QUILMAR_SCREENSHOT_DIR));
     ASSERT_TRUE(screenshots.mkpath(QStringLiteral(".")));

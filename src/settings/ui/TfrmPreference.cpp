@@ -320,21 +320,23 @@ void TfrmPreference::createGeneralPage() {
 
 void TfrmPreference::createTestingPage() {
     QWidget* page = addPage(QStringLiteral("Тестирование"), "cTabTesting");
-    addOptionRows(addGroup(page, "cGroupTestingMode", QStringLiteral("Режм тестирования"), 4, 108),
-                  {
-                      {Result, "cImageCheckResult", "Отображать информацию о правильности ответа"},
-                      {Time, "cImageCheckTime", "Отображать время тестирования"},
-                      {True, "cImageCheckTrue", "Отображать количество верных ответов"},
-                      {Progress, "cImageCheckProgress", "Отображать индикатор выполнения теста"},
-                  });
     addOptionRows(
-        addGroup(page, "cGroupOrder", QStringLiteral("Порядок вопросов и ответов"), 118, 68),
+        addGroup(page, "cGroupTestingMode", QStringLiteral("Режм тестирования"), 4, 128),
+        {
+            {Result, "cImageCheckResult", "Отображать информацию о правильности ответа"},
+            {Time, "cImageCheckTime", "Отображать время тестирования"},
+            {True, "cImageCheckTrue", "Отображать количество верных ответов"},
+            {Progress, "cImageCheckProgress", "Отображать индикатор выполнения теста"},
+            {ResumeRun, "cImageCheckResumeRun", "Разрешать продолжение прерванного тестирования"},
+        });
+    addOptionRows(
+        addGroup(page, "cGroupOrder", QStringLiteral("Порядок вопросов и ответов"), 138, 68),
         {
             {RandomQuestion, "cImageCheckRandomQuestion", "Выбирать вопросы случайным образом"},
             {RandomAnswer, "cImageCheckRandomAnswer", "Выбирать ответы случайным образом"},
         });
     addOptionRows(addGroup(page, "cGroupAttachments",
-                           QStringLiteral("Отображение прикрепленных файлов"), 192, 68),
+                           QStringLiteral("Отображение прикрепленных файлов"), 212, 68),
                   {
                       {NoShowText, "cImageCheckNoShowText", "Не отображать ярлык \"ТЕКСТ\""},
                       {NoShowFile, "cImageCheckNoShowFile", "Не отображать ярлык \"ФАЙЛ\""},

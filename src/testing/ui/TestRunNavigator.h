@@ -18,6 +18,7 @@ struct RunFigures {
     int questionCount = 0;
     int rightCount = 0;
     int elapsedSeconds = 0;
+    int interruptions = 0;  // how often the run was resumed after the program stopped
     QByteArrayList reportHtmlLines;
     QByteArrayList reportTextLines;
 };

@@ -84,6 +84,7 @@ FinishedRun MakeFinishedRun(const RunFigures& figures, const AppSettings& settin
     report.percent = Percent(figures.rightCount, figures.questionCount);
     run.mark = MarkForPercent(settings, report.percent);
     report.markLine = MarkLine(settings, run.mark.text);
+    report.interruptions = figures.interruptions;
     report.programVersion = programVersion;
     report.reportStamp = ReportStamp(moment);
     report.printStamp = PrintStamp(moment);

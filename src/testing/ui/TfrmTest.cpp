@@ -31,10 +31,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QUrl>
+
+#include <utility>
 
 namespace quilmar {
 namespace {
@@ -59,6 +63,9 @@ constexpr int kInfoTop = 6;
 constexpr int kInfoCaptionWidth = 80;
 constexpr int kInfoValueWidth = 96;
 constexpr int kWrongSteps = 5;
+// Between answers the journal is also saved as the clock runs, so that stopping the program
+// wins a timed exam little time.
+constexpr int kJournalClockSeconds = 10;
 
 constexpr int kResultNeutral = 0;
 constexpr int kResultRight = 1;
@@ -330,7 +337,8 @@ void TfrmTest::StartRun() {
     } else if (QuestionCount() == 0 || originalQuestionCount_ == 0) {
         abandonRun(QStringLiteral("Ошибка при открытии файла теста."));
     } else {
-        showRunStart();
+        testName_ = TestNameFromTitle(context_.testSlots[0].SlotLines.value(0));
+        showRunStart(resumableRun());
     }
 }
 
@@ -339,6 +347,7 @@ std::optional<QString> TfrmTest::loadTest() {
     const TestLoadResult result =
         LoadTest(context_.CurrentTestPath, slot, context_.container, navigator_.loadingPanel());
     context_.loadedFileKind = result.fileKind;
+    testHash_.clear();
     selection_ = SelectQuestions(slot.Header.Select, static_cast<int>(slot.Questions.size()),
                                  context_.settings.RandomQuestion);
     if (!result.loaded) {
@@ -368,38 +377,119 @@ void TfrmTest::resetRunCounters() {
     cTimerTimeTest_.stop();
 }
 
-void TfrmTest::showRunStart() {
+std::optional<RunJournal> TfrmTest::resumableRun() {
+    journalKept_ = false;
+    interruptions_ = 0;
+    monitorId_ = StationId();
+    resumedChecking_.reset();
+    if (!context_.settings.ResumeRun) {
+        return std::nullopt;
+    }
+    if (testHash_.isEmpty()) {
+        testHash_ = HashTestFile(context_.CurrentTestPath).value_or(QByteArray());
+    }
+    if (testHash_.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString testPath = QFileInfo(context_.CurrentTestPath).absoluteFilePath();
+    const QByteArray& userName = context_.settings.UserName;
+    const QString journalPath = RunJournalPath(testPath, userName);
+    RemoveJournalsOfMissingTests(QFileInfo(journalPath).absolutePath());
+    journal_.begin(journalPath);
+    journalKept_ = true;
+    const ResumeCheck check = journal_.check({testPath, testHash_, testName_, userName, mode(),
+                                              originalQuestionCount_, QuestionCount()});
+    switch (check.verdict) {
+        case ResumeVerdict::Offer:
+            return askToResume(*check.journal);
+        case ResumeVerdict::TestChanged:
+            prompts_.showMessage(PromptIcon::Information, check.message);
+            return std::nullopt;
+        case ResumeVerdict::Refused:
+            prompts_.showMessage(PromptIcon::Warning, check.message);
+            return std::nullopt;
+        case ResumeVerdict::NoJournal:
+        case ResumeVerdict::Stale:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunJournal> TfrmTest::askToResume(const RunJournal& journal) {
+    const PromptAnswer answer = prompts_.showMessage(
+        PromptIcon::Warning, ResumeQuestionText(testName_, journal), PromptButtons::YesNo);
+    if (answer == PromptAnswer::Yes) {
+        return journal;
+    }
+    journal_.remove();
+    return std::nullopt;
+}
+
+// The whole order is drawn at the start, so that a journal can keep it.
+void TfrmTest::drawQuestionOrder() {
+    questionOrder_.clear();
+    for (int turn = 0; turn < QuestionCount(); ++turn) {
+        questionOrder_.append(selection_.randomOrder ? questionDraw_.NextValue() : turn);
+    }
+    arrangements_ = QList<QList<qint32>>(QuestionCount());
+}
+
+// The run goes on at its first unanswered question, with the clock where it stopped.
+void TfrmTest::adoptJournal(const RunJournal& journal) {
+    questionOrder_ = journal.QuestionOrder;
+    arrangements_ = journal.Arrangements;
+    shownCount_ = journal.FinishedQuestions;
+    elapsedSeconds_ = journal.ElapsedSeconds;
+    interruptions_ = journal.Interruptions + 1;
+    monitorId_ = journal.MonitorId;
+    resumedChecking_ = journal.Checking;
+}
+
+void TfrmTest::showRunStart(const std::optional<RunJournal>& resumed) {
     const TestSlot& slot = context_.testSlots[0];
-    testName_ = TestNameFromTitle(slot.SlotLines.value(0));
+    if (resumed) {
+        adoptJournal(*resumed);
+    } else {
+        drawQuestionOrder();
+    }
     setWindowTitle(
         RunCaption(context_.ProgramTitle, mode(), testName_, context_.settings.UserName));
     cLabelNumQuestion_->setText(QStringLiteral("0 из %1").arg(QuestionCount()));
     if (context_.settings.True) {
-        cLabelNumTrue_->setText(QStringLiteral("0"));
+        cLabelNumTrue_->setText(QString::number(resumed ? resumed->Checking.RightCount : 0));
     }
     if (context_.settings.Time) {
-        cLabelTimeElapsed_->setText(clockLabel(0));
+        cLabelTimeElapsed_->setText(clockLabel(elapsedSeconds_));
     }
     if (timeLimit() > 0) {
-        cLabelTimeRemain_->setText(clockLabel(timeLimit()));
+        cLabelTimeRemain_->setText(clockLabel(std::max(timeLimit() - elapsedSeconds_, 0)));
     }
     for (TcQuestionFrame* frame : questionFrames_) {
         frame->setProgressVisible(context_.settings.Progress);
     }
     applyStaticFonts();
-    if (!slot.Header.Description.isEmpty()) {
+    // A resumed run was past its start screen.
+    if (!resumed && !slot.Header.Description.isEmpty()) {
         cFrameDescription_->showStartTexts(testName_, slot.Header.Description);
         cFrameDescription_->setActive(true);
         cFrameDescription_->raise();
-    } else {
+    } else if (!resumed) {
         beginQuestions();
     }
     show();
     navigator_.hideStartWindow();
+    openMonitor();
+    // Its progress so far goes to the monitor right behind the start message.
+    if (resumed) {
+        beginQuestions();
+    }
+    cPanelImage_->layoutFor(size(), slot.Header.Enlarge);
+}
+
+void TfrmTest::openMonitor() {
     if (context_.settings.UseNetMon) {
         cClientSocket_.open(context_.settings.NetMonServer, context_.settings.NetMonPort);
     }
-    cPanelImage_->layoutFor(size(), slot.Header.Enlarge);
 }
 
 int TfrmTest::timeLimit() const {
@@ -426,10 +516,66 @@ void TfrmTest::ShowNextQuestion() {
     cClientSocket_.sendProgress(monitorRun());
     if (shownCount_ >= QuestionCount()) {
         showRunFinished();
+    } else {
+        currentQuestionIndex_ = questionOrder_.at(shownCount_);
+        showQuestion(currentQuestionIndex_);
+    }
+    if (resumedChecking_) {
+        showResumedChecking();
+    }
+    saveJournal();
+}
+
+// The question on screen again, as far as the checking goes: its attempts, a wrong one shown.
+void TfrmTest::showResumedChecking() {
+    checker_.restoreCheckingState(*std::exchange(resumedChecking_, std::nullopt));
+    if (checker_.WrongAtQuestion()) {
+        cPaintBoxWrong_->show();
+        if (context_.settings.Prompt) {
+            cImagePrompt_->show();
+        }
+    }
+    if (runFinished_) {
+        cTimerResult_.start();
+    }
+}
+
+// A question on screen is not finished until it is answered right or, in an exam, answered.
+int TfrmTest::finishedQuestions() const { return runFinished_ ? shownCount_ : shownCount_ - 1; }
+
+RunJournal TfrmTest::currentJournal() const {
+    RunJournal journal;
+    journal.TestPath = QFileInfo(context_.CurrentTestPath).absoluteFilePath();
+    journal.TestHash = testHash_;
+    journal.Name = context_.settings.UserName;
+    journal.Mode = mode();
+    journal.TestQuestionCount = originalQuestionCount_;
+    journal.QuestionOrder = questionOrder_;
+    journal.Arrangements = arrangements_;
+    journal.FinishedQuestions = finishedQuestions();
+    journal.Checking = checker_.checkingState();
+    journal.ElapsedSeconds = elapsedSeconds_;
+    journal.TimeLimitSeconds = timeLimit();
+    journal.MonitorId = monitorId_;
+    journal.Interruptions = interruptions_;
+    journal.SavedAtMsecs = QDateTime::currentMSecsSinceEpoch();
+    return journal;
+}
+
+// Called only once a change of state is complete: a question shown, an answer taken.
+void TfrmTest::saveJournal() {
+    if (!journalKept_ || shownCount_ == 0) {
         return;
     }
-    currentQuestionIndex_ = selection_.randomOrder ? questionDraw_.NextValue() : shownCount_;
-    showQuestion(currentQuestionIndex_);
+    if (const std::optional<QString> warning = journal_.save(currentJournal())) {
+        prompts_.showMessage(PromptIcon::Warning, *warning);
+    }
+}
+
+void TfrmTest::endJournal() {
+    if (std::exchange(journalKept_, false)) {
+        journal_.remove();
+    }
 }
 
 void TfrmTest::showQuestion(int index) {
@@ -558,6 +704,7 @@ void TfrmTest::afterSubmit(SubmitOutcome outcome) {
     cTimerResult_.start();
     repaint();
     if (retry) {
+        saveJournal();
         return;
     }
     if (settings.True) {
@@ -590,6 +737,8 @@ void TfrmTest::onTimerResult() {
     showOutcomePicture(kResultNeutral);
 }
 
+// The journal goes once the result window has written the log, so that a stop in between
+// costs no run.
 void TfrmTest::endByTimeOrResult() {
     checker_.endRun();
     if (context_.settings.Report) {
@@ -597,6 +746,7 @@ void TfrmTest::endByTimeOrResult() {
     } else {
         EndRun(RunWindow::Result, RunWindow::None, false);
     }
+    endJournal();
 }
 
 void TfrmTest::onTimerTimeTest() {
@@ -605,14 +755,17 @@ void TfrmTest::onTimerTimeTest() {
         cLabelTimeElapsed_->setText(clockLabel(elapsedSeconds_));
     }
     const int limit = timeLimit();
-    if (limit <= 0) {
-        return;
+    if (limit > 0) {
+        const int remaining = limit - elapsedSeconds_;
+        cLabelTimeRemain_->setText(clockLabel(std::max(remaining, 0)));
+        if (remaining <= 0) {
+            runFinished_ = false;
+            endByTimeOrResult();
+            return;
+        }
     }
-    const int remaining = limit - elapsedSeconds_;
-    cLabelTimeRemain_->setText(clockLabel(std::max(remaining, 0)));
-    if (remaining <= 0) {
-        runFinished_ = false;
-        endByTimeOrResult();
+    if (elapsedSeconds_ % kJournalClockSeconds == 0) {
+        saveJournal();
     }
 }
 
@@ -626,13 +779,14 @@ RunFigures TfrmTest::figures() const {
     figures.questionCount = QuestionCount();
     figures.rightCount = checker_.RightCount();
     figures.elapsedSeconds = elapsedSeconds_;
+    figures.interruptions = interruptions_;
     figures.reportHtmlLines = checker_.ReportHtmlLines();
     figures.reportTextLines = checker_.ReportTextLines();
     return figures;
 }
 
 MonitorRun TfrmTest::monitorRun() const {
-    return {StationId(), context_.settings.UserName, testName_, elapsedSeconds_, QuestionCount(),
+    return {monitorId_,  context_.settings.UserName, testName_, elapsedSeconds_, QuestionCount(),
             shownCount_, checker_.RightCount()};
 }
 
@@ -695,6 +849,8 @@ void TfrmTest::abortRun() {
     if (answer != PromptAnswer::Yes) {
         return;
     }
+    // A deliberate abort is no interruption to resume.
+    endJournal();
     cClientSocket_.sendAbort(monitorRun());
     if (startedWithTestFile_) {
         resetWindow();
@@ -710,6 +866,7 @@ void TfrmTest::restartRun() {
     if (answer != PromptAnswer::Yes) {
         return;
     }
+    endJournal();
     EndRun(RunWindow::None, RunWindow::None, false);
     StartRun();
 }
@@ -747,8 +904,19 @@ AttachmentTabs TfrmTest::ReadAttachments(const QByteArray& params) {
 
 void TfrmTest::beginChecking(const QList<int>& presentationOrder) {
     const QuestionRow& row = context_.testSlots[0].Questions.at(currentQuestionIndex_);
+    // A question shown before the run was interrupted keeps its arrangement; the frames show
+    // the answers in the order the checking is given.
+    QList<int> arrangement = presentationOrder;
+    if (shownCount_ < arrangements_.size()) {
+        QList<qint32>& kept = arrangements_[shownCount_];
+        if (kept.size() == arrangement.size()) {
+            arrangement = kept;
+        } else {
+            kept = arrangement;
+        }
+    }
     // Reports number a question by its place in the test file, not by its turn in the run.
-    checker_.prepare(row, currentQuestionIndex_ + 1, presentationOrder, decorations_);
+    checker_.prepare(row, currentQuestionIndex_ + 1, arrangement, decorations_);
 }
 
 void TfrmTest::ShowAttachedText() {

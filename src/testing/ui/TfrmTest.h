@@ -4,6 +4,7 @@
 #include "testing/AnswerChecker.h"
 #include "testing/MonitorClient.h"
 #include "testing/QuestionAttachments.h"
+#include "testing/RunJournalKeeper.h"
 #include "testing/RunTexts.h"
 #include "testing/ui/TestFrameHost.h"
 #include "testing/ui/TestRunNavigator.h"
@@ -112,8 +113,20 @@ private:
     int timeLimit() const;
     void resetRunCounters();
     void applyStaticFonts();
-    void showRunStart();
+    // The interrupted run this run continues, when there is one and the test taker agrees.
+    std::optional<RunJournal> resumableRun();
+    std::optional<RunJournal> askToResume(const RunJournal& journal);
+    void drawQuestionOrder();
+    void adoptJournal(const RunJournal& journal);
+    void showRunStart(const std::optional<RunJournal>& resumed);
+    void openMonitor();
     void beginQuestions();
+    void showResumedChecking();
+    int finishedQuestions() const;
+    RunJournal currentJournal() const;
+    void saveJournal();
+    // The run is over or given up: its journal goes and no other is written.
+    void endJournal();
     void showQuestion(int index);
     void showQuestionPicture(const QuestionRow& row);
     void prepareFrame(QuestionKind kind, const QuestionRow& row);
@@ -144,6 +157,18 @@ private:
     TAnswerChecker checker_;
     MonitorClient cClientSocket_;
     bool startedWithTestFile_ = false;
+
+    RunJournalKeeper journal_;
+    bool journalKept_ = false;
+    QByteArray testHash_;  // of the loaded test's file; empty until needed
+    // File positions of the run's questions in the order asked, and the arrangement of the
+    // answers of each question shown so far.
+    QList<qint32> questionOrder_;
+    QList<QList<qint32>> arrangements_;
+    int interruptions_ = 0;
+    QByteArray monitorId_;
+    // The checking state of a resumed run, restored once its question is prepared again.
+    std::optional<CheckingState> resumedChecking_;
 
     QuestionSelection selection_;
     int originalQuestionCount_ = 0;
