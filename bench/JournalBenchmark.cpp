@@ -7,6 +7,7 @@
 #include "testing/AnswerChecker.h"
 #include "testing/RunJournal.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -42,7 +43,7 @@ QuestionRow questionRow(int question) {
 RunJournal finishedRun() {
     RunJournal journal;
     journal.TestPath = QStringLiteral("/home/student/Tests/large.qlm");
-    journal.TestHash = TestFileHash("large");
+    journal.TestHash = QCryptographicHash::hash("large", QCryptographicHash::Sha256);
     journal.Name = "Ivanov Ivan";
     journal.TestQuestionCount = kQuestionCount;
     journal.MonitorId = "PC-07 ivanov";

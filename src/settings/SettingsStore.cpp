@@ -176,10 +176,6 @@ QString UnsavedSettingsMessage(const QString& path, const QString& reason) {
            FileFailureMessage(path, reason);
 }
 
-bool IsPersonalSetting(const SettingDescriptor& descriptor) {
-    return personalSetting(descriptor.name) != nullptr;
-}
-
 void ApplyPersonalValues(const RegistryKeyValues& personalKey, AppSettings& settings) {
     const AppSettings shared = settings;
     for (const SettingDescriptor& descriptor : SettingDescriptors()) {

@@ -45,8 +45,7 @@ QString UnsavedSettingsMessage(const QString& path, const QString& reason);
 // the chosen test and mode, the editors' view settings), are personal: a user who may not
 // write the shared settings file keeps them in a settings file of their own, read over the
 // shared one. Every other setting is shared only.
-bool IsPersonalSetting(const SettingDescriptor& descriptor);
-
+//
 // Takes the personal values of the user's own file over the shared ones. Values of shared
 // settings in that file are ignored, and so are missing and malformed values; the name is
 // taken only while the options keep names, the mode only while both modes are offered.

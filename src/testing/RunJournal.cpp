@@ -345,14 +345,15 @@ void seal(LineGroups groups, QByteArray& file) {
 
 }  // namespace
 
-QByteArray TestFileHash(const QByteArray& testBytes) {
-    return QCryptographicHash::hash(testBytes, QCryptographicHash::Sha256);
-}
-
 QString RunJournalPath(const QString& testPath, const QByteArray& name) {
     const QByteArray key = QFileInfo(testPath).absoluteFilePath().toUtf8() + '\0' + name;
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (dataFolder.isEmpty()) {
+        return {};
+    }
+    return QDir(dataFolder)
         .filePath(QStringLiteral("run-%1.journal").arg(QString::fromLatin1(digest.left(32))));
 }
 

@@ -40,11 +40,10 @@ struct JournalReadResult {
     QString reason;  // for the user; empty for a missing journal
 };
 
-// The hash a journal keeps of its test's bytes.
-QByteArray TestFileHash(const QByteArray& testBytes);
-
 // Where the journal of a run of the test by the named test taker lives, in the user's own data
 // folder: one journal per test and name, so two test takers sharing a station keep theirs.
+// Empty when the system names no data folder (no home folder), so that no journal lands in
+// whatever the current folder is.
 QString RunJournalPath(const QString& testPath, const QByteArray& name);
 
 // The journal as its file holds it: a header line with the format version, a line with the

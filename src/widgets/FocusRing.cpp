@@ -26,10 +26,6 @@ bool IsNavigationKey(int key) {
     }
 }
 
-bool IsKeyboardReason(Qt::FocusReason reason) {
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-}
-
 QRect AreaIn(const QWidget& window, const QWidget& control) {
     return QRect(control.mapTo(&window, QPoint(0, 0)), control.size());
 }
@@ -66,13 +62,6 @@ bool TFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             if (inWindow(watched) && IsNavigationKey(static_cast<QKeyEvent*>(event)->key())) {
-                keyboardInUse_ = true;
-                followSoon();
-            }
-            break;
-        case QEvent::FocusIn:
-            // Also when a window has taken the key for itself and moved the focus.
-            if (IsKeyboardReason(static_cast<QFocusEvent*>(event)->reason()) && inWindow(watched)) {
                 keyboardInUse_ = true;
                 followSoon();
             }

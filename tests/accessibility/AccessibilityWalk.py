@@ -72,10 +72,12 @@ def pump():
         context.iteration(False)
 
 
-def expect_heard(kind, name_part, where):
+def expect_heard(kind, name_part, where, since=0):
+    """An event heard after the first `since` ones, so that an earlier one cannot answer."""
     try:
         wait_for("%s from %r" % (kind, name_part), lambda: any(
-            heard_kind.startswith(kind) and name_part in name for heard_kind, name in heard),
+            heard_kind.startswith(kind) and name_part in name
+            for heard_kind, name in heard[since:]),
             timeout=5)
     except RuntimeError:
         fail("%s: no %s event from a control named like %r" % (where, kind, name_part))
@@ -291,8 +293,13 @@ def focused_control(window):
                  if showing(item) and has_state(item, pyatspi.STATE_FOCUSED)), None)
 
 
-def expect_focus_reported(x11, window, where):
+def expect_focus_reported(x11, window, where, since=None):
     """The keyboard is given to the window and Tab moves it: the control is reported focused."""
+    # Reported since `since`: when the control was given the focus as it was shown, when the
+    # window takes the keyboard or when Tab moves on (in an entry box Tab is typed).
+    pump()
+    if since is None:
+        since = len(heard)
     if not x11.focus(window.name):
         fail("%s: no X window titled %r" % (where, window.name))
         return
@@ -304,7 +311,7 @@ def expect_focus_reported(x11, window, where):
         fail(where + ": no control is reported as focused after Tab")
         return
     print("%s: focus on %s" % (where, describe(item)), flush=True)
-    expect_heard("object:state-changed:focused", item.name or "", where)
+    expect_heard("object:state-changed:focused", item.name or "", where, since)
     if not (item.name or "").strip() or item.getRole() not in INTERACTIVE_ROLES:
         fail("%s: the focused control %s is not a named control" % (where, describe(item)))
 
@@ -329,13 +336,15 @@ def walk_start_window(binary, environment, x11):
 
 def answer_question(window, kind):
     if kind == "single":
+        pump()
+        since = len(heard)
         act(control(window, "radio button", "Вариант 2: Париж"))
-        expect_heard("object:state-changed:checked", "Вариант 2: Париж", "single question")
+        expect_heard("object:state-changed:checked", "Вариант 2: Париж", "single question", since)
     elif kind == "multiple":
         act(control(window, "check box", "Вариант 1: Два"))
         act(control(window, "check box", "Вариант 3: Четыре"))
     elif kind == "fact":
-        act(control(window, "check box", "Вариант 1"))
+        act(control(window, "radio button", "Вариант 1"))
     elif kind in ("order", "match"):
         act(control(window, "list item", "Строка 1"))
         act(control(window, "push button", "Переместить выбранную строку ниже"))
@@ -352,6 +361,7 @@ def walk_run(binary, environment, x11, test):
     try:
         testing = program.window("Все виды")
         x11.focus(testing.name)
+        question_shown = 0
         for number, kind in enumerate(("single", "multiple", "input", "range", "belong",
                                        "order", "match", "fact"), start=1):
             wait_for("question %d" % number, lambda: control(
@@ -361,7 +371,9 @@ def walk_run(binary, environment, x11, test):
                 expect_heard("object:property-change:accessible-name",
                              "Вопрос: %d из 8" % number, where)
             audit(testing, where)
-            expect_focus_reported(x11, testing, where)
+            expect_focus_reported(x11, testing, where, question_shown)
+            pump()
+            question_shown = len(heard)
             answer_question(testing, kind)
         report = program.window("Подробный отчет")
         audit(report, "report window")
@@ -389,8 +401,12 @@ def main():
     x11 = X11()
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([fixture, folder], check=True)
+        # The user's own folders too, so that the walk never touches the real user's files.
         environment = dict(os.environ,
                            QUILMAR_REGISTRY=os.path.join(folder, "registry.reg"),
+                           XDG_DATA_HOME=os.path.join(folder, "data"),
+                           XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                           XDG_CACHE_HOME=os.path.join(folder, "cache"),
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_ACCESSIBILITY="1")
         walk_start_window(binary, environment, x11)

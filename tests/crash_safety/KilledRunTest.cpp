@@ -94,7 +94,10 @@ protected:
     void startTaker(QProcess& taker) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUILMAR_HOME"), programDir_.path());
+        // The user's own folders, so that no run reads or writes the real user's files.
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataDir_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataDir_.filePath("config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), dataDir_.filePath("cache"));
         environment.insert(QStringLiteral("TMPDIR"), tempDir_.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         taker.setProcessEnvironment(environment);

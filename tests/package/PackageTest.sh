@@ -124,6 +124,21 @@ check_maintainer_scripts() {
     [ -f "$HOME_DIR/Logs/kept.txt" ] || fail "an upgrade removed a log"
     [ "$(cat "$HOME_DIR/Tests/Пример теста/Простой тест.qlm")" = edited ] || fail "an upgrade replaced a test"
 
+    # A teacher may replace a folder of the samples with a link out of the program folder:
+    # an upgrade, run as root, must not copy through it.
+    local outside="$WORK/outside"
+    mkdir -p "$outside"
+    mv "$HOME_DIR/Tests/Пример теста" "$WORK/samples-moved"
+    ln -s "$outside" "$HOME_DIR/Tests/Пример теста"
+    DPKG_ROOT="$ROOT" sh "$CONTROL/postinst" configure 2.35-1 2>/dev/null
+    [ -z "$(ls -A "$outside")" ] || fail "an upgrade copied sample tests through a link"
+    rm "$HOME_DIR/Tests/Пример теста"
+    mv "$WORK/samples-moved" "$HOME_DIR/Tests/Пример теста"
+    for entry in "$HOME_DIR:2775" "$HOME_DIR/Tests:2775"; do
+        [ "$(stat -c %a:%G "${entry%:*}")" = "${entry##*:}:quilmar" ] ||
+            fail "${entry%:*} is $(stat -c %a:%G "${entry%:*}") after an upgrade"
+    done
+
     DPKG_ROOT="$ROOT" sh "$CONTROL/postrm" remove
     [ -f "$HOME_DIR/Logs/kept.txt" ] || fail "removal deleted the program folder"
 }
@@ -171,8 +186,10 @@ check_program_starts() {
     for what in "start window" "test file"; do
         arguments=("$ROOT/usr/bin/quilmar")
         [ "$what" = "test file" ] && arguments+=("$sample")
-        # The run journal of a test taken goes to the user's data folder: here, the work folder.
+        # The run journal of a test taken goes to the user's data folder, and a user's own
+        # settings and cache to theirs: here, all in the work folder.
         env -u QUILMAR_REGISTRY QUILMAR_HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/data" \
+            XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" \
             xvfb-run -a -s "$SCREEN" \
             "$0" --run-until-painted "$WORK/start.log" "${arguments[@]}" ||
             { cat "$WORK/start.log" >&2; fail "the unpacked program did not paint its window for a $what"; }
@@ -258,7 +275,7 @@ check_two_users() {
         fail "the student removed the teacher's log"
     fi
     as_student rm -f "$HOME_DIR/Tests/Тест учителя.qlm" 2>/dev/null && fail "the student removed a test"
-    [ ! -e "$HOME_DIR/paths.dat" ] || [ "$(stat -c %U "$HOME_DIR/paths.dat")" != "$STUDENT_UID" ] ||
+    [ ! -e "$HOME_DIR/paths.dat" ] || [ "$(stat -c %u "$HOME_DIR/paths.dat")" != "$STUDENT_UID" ] ||
         fail "the student wrote the shared cache"
 }
 

@@ -86,14 +86,6 @@ TEST(PersonalSettingsTest, OnlyTheValuesWrittenDuringUseAreTakenFromTheUsersFile
 
     EXPECT_EQ(settings, withUsedValues(shared))
         << "password, theme, marks and testing options stay shared";
-
-    QByteArrayList personal;
-    for (const SettingDescriptor& descriptor : SettingDescriptors()) {
-        if (IsPersonalSetting(descriptor)) {
-            personal.append(descriptor.name);
-        }
-    }
-    EXPECT_EQ(personal, kPersonalNames);
 }
 
 TEST(PersonalSettingsTest, APersonalValueYieldsToTheOptionsThatRuleIt) {

@@ -2,6 +2,8 @@
 
 #include "testing/RunJournal.h"
 
+#include <QCryptographicHash>
+
 namespace quilmar::test {
 
 // A verification run of a five-question test, three drawn, stopped on its second question
@@ -9,7 +11,7 @@ namespace quilmar::test {
 inline RunJournal SampleJournal() {
     RunJournal journal;
     journal.TestPath = QStringLiteral("/home/ученик/Tests/Физика.qlm");
-    journal.TestHash = TestFileHash("the test's bytes");
+    journal.TestHash = QCryptographicHash::hash("the test's bytes", QCryptographicHash::Sha256);
     journal.Name = QByteArray("\xc8\xe2\xe0\xed\xee\xe2 \x00\x01\xff", 10);
     journal.Mode = TestMode::Verification;
     journal.TestQuestionCount = 5;

@@ -23,6 +23,7 @@
 #include "testing/ui/TcArrangeFrame.h"
 #include "testing/ui/TcFrameText.h"
 #include "testing/ui/TcQuestionFrame.h"
+#include "widgets/FocusRing.h"
 #include "widgets/QtPromptService.h"
 #include "widgets/Theme.h"
 #include "widgets/ThemeFolder.h"
@@ -1203,6 +1204,17 @@ TEST_F(KeyboardControlsTest, TheOptionsAndTheOutcomeAreSpokenAsTheyStand) {
               QStringLiteral("Вопрос: 1 из 1"));
 }
 
+// The two statements are drawn as check boxes, but choosing one leaves the other: a screen
+// reader must hear two radio buttons, not two boxes that could both be ticked.
+TEST_F(KeyboardControlsTest, TheStatementsAreSpokenAsRadioButtons) {
+    startWithKeyboard({u"[Факт]", u"{Q=fact}Верно ли?", u"{N}Земля круглая; Вода мокрая", u"true"});
+    for (const char* statement : {"cImageAnswer0", "cImageAnswer1"}) {
+        QWidget* picture = child<QWidget>("cFrameFact")->findChild<QWidget*>(statement);
+        ASSERT_NE(picture, nullptr) << statement;
+        EXPECT_EQ(accessible(picture)->role(), QAccessible::RadioButton) << statement;
+    }
+}
+
 // Enter keeps submitting, except on a focused button or tab, which it presses.
 TEST_F(KeyboardControlsTest, EnterOnAFocusedTabOpensItInsteadOfSubmitting) {
     startWithKeyboard(
@@ -1233,6 +1245,19 @@ TEST_F(KeyboardControlsTest, EnterSubmitsForAMouseUserWhateverHasTheFocus) {
     key(Qt::Key_Return);
     EXPECT_FALSE(child<TcFrameText>("cFrameText")->isOpen());
     EXPECT_TRUE(window_.RunFinished());
+}
+
+// The next question hides the frame that held the focus, and the focus moves on by itself: a
+// mouse user must not take that for the keyboard, see the ring, or have Enter press a button.
+TEST_F(KeyboardControlsTest, TheFocusMovingOnToTheNextQuestionLeavesAMouseUserAsHeWas) {
+    startWithKeyboard({u"[Мышь]", u"{Q}Первый?", u"{A}Да", u"Нет", u"{Q=input}Второй?", u"слово"});
+    clickOption("cFrameSingle", 1);
+    submit();
+    EXPECT_FALSE(KeyboardInUse(window_));
+    EXPECT_FALSE(child<QWidget>("focusRing")->isVisible());
+    window_.onTimerAcceptData();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prompts_.shownTexts().isEmpty()) << prompts_.shownTexts().join(u'|').toStdString();
 }
 
 TEST_F(KeyboardControlsTest, CtrlArrowsPickAndMoveARowAsTheArrowButtonsDo) {

@@ -107,10 +107,11 @@ void TfrmSettingsTest::createControls() {
                  QStringLiteral("Выбирать случайным образом несколько вопросов:"), cEditSelect_,
                  "cEditSelect", 0, "cLabelSelectHint", QStringLiteral("(количество вопросов)"));
 
+    // The caption first, so that the box it touches is drawn over it.
+    QLabel* description = addLabel("cLabelDescription", QStringLiteral("Примечание к тесту:"),
+                                   QRect(kMargin, kDescriptionLabelTop, kInnerWidth, kRowHeight));
     cMemoDescription_ = addMemo("cMemoDescription", kDescription);
-    addLabel("cLabelDescription", QStringLiteral("Примечание к тесту:"),
-             QRect(kMargin, kDescriptionLabelTop, kInnerWidth, kRowHeight))
-        ->setBuddy(cMemoDescription_);
+    description->setBuddy(cMemoDescription_);
 
     addSectionLine("cShapeFootnote", kFootnoteLineTop);
     addNote("cLabelFootnote",

@@ -34,8 +34,8 @@ bool pointerRestsOn(const QWidget& widget) {
 
 }  // namespace
 
-TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int number,
-                             int position, QWidget* frame)
+TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, QAccessible::Role role,
+                             int number, int position, QWidget* frame)
     : QObject(frame),
       host_(host),
       pictureStem_(std::move(pictureStem)),
@@ -45,8 +45,7 @@ TChoiceOption::TChoiceOption(const TestFrameHost& host, QString pictureStem, int
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text_->setFont(QFont(QStringLiteral("Arial"), kFittedStartSize, QFont::Bold));
-    picture_->makeControl(pictureStem_ == QStringLiteral("radio") ? QAccessible::RadioButton
-                                                                  : QAccessible::CheckBox);
+    picture_->makeControl(role);
     SetFocusRingPartner(picture_, text_);
     // Space and a screen reader's action choose as a click does.
     connect(picture_, &TClickLabel::activated, this, &TChoiceOption::clicked);

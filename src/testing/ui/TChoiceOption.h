@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -26,9 +27,9 @@ class TChoiceOption : public QObject {
 
 public:
     // The controls are named cImageAnswer<number> and cLabelAnswer<number>; the option is
-    // spoken as the one at `position` (from 1) in its frame.
-    TChoiceOption(const TestFrameHost& host, QString pictureStem, int number, int position,
-                  QWidget* frame);
+    // spoken as the one at `position` (from 1) in its frame, in the role its choosing has.
+    TChoiceOption(const TestFrameHost& host, QString pictureStem, QAccessible::Role role,
+                  int number, int position, QWidget* frame);
 
     TClickLabel* picture() const { return picture_; }
     TClickLabel* text() const { return text_; }

@@ -43,7 +43,9 @@ TcFrameFact::TcFrameFact(TestFrameHost& host, QWidget* parent) : TcQuestionFrame
     for (const Statement statement : {FalseStatement, TrueStatement}) {
         // Spoken in the order they stand: the true statement first.
         const int position = statement == TrueStatement ? 1 : 2;
-        auto* option = new TChoiceOption(host, QStringLiteral("check"), statement, position, this);
+        // Drawn as check boxes, but one statement is chosen as a radio button is.
+        auto* option = new TChoiceOption(host, QStringLiteral("check"), QAccessible::RadioButton,
+                                         statement, position, this);
         options_[statement] = option;
         connect(option, &TChoiceOption::clicked, this, [this, statement] { choose(statement); });
         connect(option, &TChoiceOption::stepRequested, this, [this](int direction) {

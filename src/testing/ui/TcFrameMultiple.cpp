@@ -6,7 +6,8 @@
 namespace quilmar {
 
 TcFrameMultiple::TcFrameMultiple(TestFrameHost& host, QWidget* parent)
-    : TcOptionFrame(host, QStringLiteral("check"), DoubleClickAction::None, parent) {}
+    : TcOptionFrame(host, QStringLiteral("check"), QAccessible::CheckBox, DoubleClickAction::None,
+                    parent) {}
 
 void TcFrameMultiple::optionClicked(int row) {
     TChoiceOption& clicked = option(row);

@@ -6,7 +6,8 @@
 namespace quilmar {
 
 TcFrameSingle::TcFrameSingle(TestFrameHost& host, QWidget* parent)
-    : TcOptionFrame(host, QStringLiteral("radio"), DoubleClickAction::Submit, parent) {}
+    : TcOptionFrame(host, QStringLiteral("radio"), QAccessible::RadioButton,
+                    DoubleClickAction::Submit, parent) {}
 
 void TcFrameSingle::optionClicked(int row) {
     for (int each = 0; each < kMaxAnswers; ++each) {

@@ -31,10 +31,10 @@ constexpr int kPictureTopInWindow = 100;
 }  // namespace
 
 TcOptionFrame::TcOptionFrame(TestFrameHost& host, const QString& pictureStem,
-                             DoubleClickAction doubleClick, QWidget* parent)
+                             QAccessible::Role role, DoubleClickAction doubleClick, QWidget* parent)
     : TcQuestionFrame(host, parent) {
     for (int row = 0; row < kMaxAnswers; ++row) {
-        auto* option = new TChoiceOption(host, pictureStem, row + 1, row + 1, this);
+        auto* option = new TChoiceOption(host, pictureStem, role, row + 1, row + 1, this);
         option->text()->setWordWrap(true);
         options_[row] = option;
         connect(option, &TChoiceOption::clicked, this, [this, row] { optionClicked(row); });

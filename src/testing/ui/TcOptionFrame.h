@@ -3,6 +3,8 @@
 #include "content/TestSlot.h"
 #include "testing/ui/TcQuestionFrame.h"
 
+#include <QAccessible>
+
 #include <array>
 
 namespace quilmar {
@@ -26,8 +28,8 @@ protected:
         None,    // a double click is two clicks
     };
 
-    TcOptionFrame(TestFrameHost& host, const QString& pictureStem, DoubleClickAction doubleClick,
-                  QWidget* parent);
+    TcOptionFrame(TestFrameHost& host, const QString& pictureStem, QAccessible::Role role,
+                  DoubleClickAction doubleClick, QWidget* parent);
 
     void layoutControls() override;
 

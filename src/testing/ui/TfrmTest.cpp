@@ -344,10 +344,14 @@ void TfrmTest::StartRun() {
 
 std::optional<QString> TfrmTest::loadTest() {
     TestSlot& slot = context_.testSlots[0];
+    // Hashed before it is read: a test saved again in between then reads as changed when the
+    // run is taken up, never as the test this run was drawn from.
+    testHash_ = context_.settings.ResumeRun
+                    ? HashTestFile(context_.CurrentTestPath).value_or(QByteArray())
+                    : QByteArray();
     const TestLoadResult result =
         LoadTest(context_.CurrentTestPath, slot, context_.container, navigator_.loadingPanel());
     context_.loadedFileKind = result.fileKind;
-    testHash_.clear();
     selection_ = SelectQuestions(slot.Header.Select, static_cast<int>(slot.Questions.size()),
                                  context_.settings.RandomQuestion);
     if (!result.loaded) {
@@ -394,6 +398,9 @@ std::optional<RunJournal> TfrmTest::resumableRun() {
     const QString testPath = QFileInfo(context_.CurrentTestPath).absoluteFilePath();
     const QByteArray& userName = context_.settings.UserName;
     const QString journalPath = RunJournalPath(testPath, userName);
+    if (journalPath.isEmpty()) {
+        return std::nullopt;
+    }
     RemoveJournalsOfMissingTests(QFileInfo(journalPath).absolutePath());
     journal_.begin(journalPath);
     journalKept_ = true;
