@@ -1,7 +1,6 @@
 #include "widgets/FocusRing.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -11,7 +10,21 @@ namespace {
 
 constexpr char kPartnerProperty[] = "quilmarFocusRingPartner";
 
-bool IsNavigationKey(int key) {
+// In a box that takes typed text, arrows, Space and Tab are typing: only Ctrl+Tab, which
+// leaves the box, moves on. A mouse user typing there must not see the ring.
+bool TakesTypedText(const QObject* receiver) {
+    const bool textBox = receiver->inherits("QLineEdit") ||
+                         receiver->inherits("QAbstractSpinBox") ||
+                         receiver->inherits("QTextEdit") || receiver->inherits("QPlainTextEdit");
+    return textBox && !receiver->property("readOnly").toBool();
+}
+
+bool IsNavigationKey(const QKeyEvent& event, const QObject* receiver) {
+    const int key = event.key();
+    if (TakesTypedText(receiver)) {
+        return (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+               event.modifiers().testFlag(Qt::ControlModifier);
+    }
     switch (key) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -61,7 +74,7 @@ bool TFocusRing::inWindow(QObject* object) const {
 bool TFocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
-            if (inWindow(watched) && IsNavigationKey(static_cast<QKeyEvent*>(event)->key())) {
+            if (inWindow(watched) && IsNavigationKey(*static_cast<QKeyEvent*>(event), watched)) {
                 keyboardInUse_ = true;
                 followSoon();
             }

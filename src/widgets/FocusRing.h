@@ -16,8 +16,8 @@ bool KeyboardInUse(const QWidget& window);
 void SetFocusRingPartner(QWidget* control, QWidget* partner);
 
 // The ring around the control that has the keyboard focus in one window. It shows once the
-// window is worked with the keyboard (a navigation key, or the focus moved as Tab moves it)
-// and goes at the next mouse press, so a mouse user never sees it; it takes no clicks and
+// window is worked with the keyboard (a navigation key outside a text box) and goes at the
+// next mouse press, so a mouse user never sees it; it takes no clicks and
 // stands above every other control.
 class TFocusRing : public QWidget {
     Q_OBJECT

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,6 +191,25 @@ TEST_F(FocusRingTest, ShowsAroundTheFocusedControlOnlyWhileTheKeyboardIsInUse) {
     QTest::mousePress(second_, Qt::LeftButton);
     EXPECT_FALSE(ring_->isVisible()) << "a mouse press puts the ring away";
     QTest::mouseRelease(second_, Qt::LeftButton);
+}
+
+// A name typed with a space, or its caret moved with the arrows, is typing, not working the
+// window with the keyboard; Ctrl+Tab, which leaves the box, is.
+TEST_F(FocusRingTest, TypingIntoATextBoxLeavesTheRingAway) {
+    auto* box = new QLineEdit(&window_);
+    box->setGeometry(150, 20, 100, 30);
+    box->show();
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(box, QStringLiteral("Ivanov Ivan"));
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->text(), QStringLiteral("Ivanov Ivan"));
+    EXPECT_FALSE(ring_->isVisible());
+
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ring_->isVisible());
 }
 
 }  // namespace
