@@ -23,6 +23,8 @@ constexpr int kQuestionCount = 1000;
 struct Fixture {
     QTemporaryDir folder;
     RunJournal journal;
+    // The same run on the question before: its last question not yet shown.
+    RunJournal journalBefore;
     QByteArray sameSize;
 };
 
@@ -70,6 +72,9 @@ const Fixture& fixture() {
     static const std::unique_ptr<Fixture> instance = [] {
         auto result = std::make_unique<Fixture>();
         result->journal = finishedRun();
+        result->journalBefore = result->journal;
+        result->journalBefore.QuestionOrder.removeLast();
+        result->journalBefore.Arrangements.removeLast();
         result->sameSize = QByteArray(EncodeRunJournal(result->journal).size(), 'x');
         return result;
     }();
@@ -89,6 +94,20 @@ void BM_SaveRunJournal(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(fixture().sameSize.size());
 }
 
+// A question shown adds its arrangement to the draw, which is then enciphered again: the save
+// the window makes as each question of the large test is shown.
+void BM_SaveRunJournalAsAQuestionIsShown(benchmark::State& state) {
+    const QString path = fixture().folder.filePath("shown.journal");
+    RunJournalEncoder encoder;
+    bool before = false;
+    for (auto _ : state) {
+        before = !before;
+        if (!encoder.save(path, before ? fixture().journalBefore : fixture().journal)) {
+            state.SkipWithError("the journal was not saved");
+        }
+    }
+}
+
 void BM_WriteSameBytesAtomically(benchmark::State& state) {
     const QString path = fixture().folder.filePath("plain.bin");
     for (auto _ : state) {
@@ -99,6 +118,7 @@ void BM_WriteSameBytesAtomically(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveRunJournal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRunJournalAsAQuestionIsShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSameBytesAtomically)->Unit(benchmark::kMillisecond);
 
 }  // namespace
